@@ -1,0 +1,40 @@
+# Shared by the README's commands: package installation and the build.
+# Sourced, not run.
+
+REPO_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$REPO_DIR/build}
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+# Installs the Debian packages among "$@" that are not installed yet.
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Run as root to install: ${missing[*]}" >&2; return 1; }
+        sudo=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What building the game needs. libsdl1.2-compat-dev is named explicitly:
+# otherwise apt may pick the classic SDL 1.2 build, which cannot scale a window.
+BUILD_PACKAGES=(
+    build-essential cmake pkg-config
+    libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+configure_and_build() {
+    cmake -S "$REPO_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$BUILD_DIR" -j "$JOBS"
+}

@@ -1,0 +1,35 @@
+// The tagged-line text format shared by the world files and the sound list.
+//
+// An entry is a tag character right before a colon, anywhere on a line; its
+// token runs to the first blank, carriage return, line feed or backslash. One
+// line gives at most one entry, and text the scanner does not take for an
+// entry is a free remark.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr const char* worldTags = "01234567icsqfp#";
+inline constexpr const char* soundTags = "#w";
+
+// A token is at most this many characters; a longer one is cut and flagged.
+inline constexpr int maxTokenLength = 255;
+
+struct Token {
+    char text[maxTokenLength + 1]; // NUL-ended
+    int length;
+    bool truncated;                // the entry in the file was longer than maxTokenLength
+};
+
+// Finds the next entry at or after `position` in the NUL-ended `text`. On an
+// entry fills `token` and sets `next` to where the following scan starts (the
+// end of the token's line); returns false at the end of the text.
+bool scanTaggedLine(const char* text, size_t position, const char* tagSet, Token& token, size_t& next);
+
+// The comma-separated numbers after the token's first colon, each read like
+// strtol in base 10 and wrapped to 16 bits; empty pieces are skipped. Stores
+// at most maxValues of them and returns how many pieces there were.
+int readValues(const char* token, int16_t* values, int maxValues);
+
+// The whole rest of the token after its first colon (the sound list's reading).
+const char* tokenValue(const char* token);

@@ -1,0 +1,50 @@
+// The bitmap font: capitals, digits and space in five monospaced styles, all
+// cut from one atlas picture, plus the cursor mark of the name editor.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct FontStyle {
+    int16_t glyphWidth;
+    int16_t glyphHeight;
+    int16_t atlasX;
+    int16_t atlasY;
+};
+
+inline constexpr int fontStyleCount = 5;
+extern const FontStyle fontStyles[fontStyleCount];
+
+// Style numbers by use.
+enum FontStyleIndex {
+    StyleSmall = 0,
+    StyleTable = 1,   // high-score table and name editor
+    StyleTiny = 2,
+    StyleMessage = 3, // centre messages
+    StyleHud = 4,     // HUD counters and the game-over boxes
+};
+
+inline constexpr int glyphSpace = 36;
+inline constexpr int glyphCount = 37; // A-Z, 0-9, space
+
+// The atlas region drawn under the marked character: from x 316, 14 rows high,
+// reaching to the atlas's right edge (the blit clips the width).
+inline constexpr SDL_Rect cursorMark = {316, 0, 328, 14};
+
+// The glyph of a character: A-Z 0..25, 0-9 26..35, space 36; -1 for a byte without one.
+int glyphFor(char c);
+
+// The atlas cell of `glyph` in `style`.
+SDL_Rect glyphRect(int glyph, int style);
+
+// Loads bmp/alpha.bmp as fontAtlas with the key colour. Ends the program like
+// a missing picture when the atlas cannot be loaded.
+void loadFont();
+void freeFont();
+// Loads the atlas again after a failed blit; the replaced one is released.
+void reloadFont();
+
+// Draws `text` with its first cell's top-left corner at (x, y). A byte without
+// a glyph leaves its cell empty. `cursor` marks that character, -1 marks none.
+void drawText(SDL_Surface* dst, int x, int y, const char* text, int cursor, int style);

@@ -1,0 +1,35 @@
+#include "render/picture.h"
+
+#include "render/surfaces.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+SDL_Surface* loadPictureOrExit(const char* path)
+{
+    SDL_Surface* picture = loadBmp(path);
+    if (picture == nullptr) {
+        std::fprintf(stderr, "Error loading %s: %s\n", path, SDL_GetError());
+        std::exit(0);
+    }
+    return picture;
+}
+
+void showPicture(SDL_Surface* dst, const char* path)
+{
+    SDL_Surface* picture = loadPictureOrExit(path);
+    if (picture->format->palette != nullptr && dst->format->palette != nullptr) {
+        SDL_SetColors(dst, picture->format->palette->colors, 0, picture->format->palette->ncolors);
+    }
+    if (SDL_BlitSurface(picture, nullptr, dst, nullptr) < 0) {
+        std::fprintf(stderr, "BlitSurface error: %s\n", SDL_GetError());
+    }
+    SDL_UpdateRect(dst, 0, 0, 0, 0);
+    SDL_FreeSurface(picture);
+}
+
+void clearScreen(SDL_Surface* dst, Uint32 colour)
+{
+    SDL_FillRect(dst, nullptr, colour);
+    SDL_UpdateRect(dst, 0, 0, 0, 0);
+}

@@ -1,0 +1,25 @@
+// One frame of play: the scrolling ocean, then islands, school, player fish
+// and predators in view, then the HUD.
+#pragma once
+
+#include "world/geometry.h"
+
+#include <SDL.h>
+
+// Where the player fish is always drawn (its frame's top-left corner).
+inline constexpr int playerScreenX = 156;
+inline constexpr int playerScreenY = 116;
+
+// The part of the world shown, rebuilt at the start of every world pass.
+extern WorldRect viewRect;
+
+void drawScene();
+void scrollOcean(SDL_Surface* dst, SDL_Surface* picture);
+void drawWorld(SDL_Surface* dst, SDL_Surface* sheet);
+
+// Draws the sheet region `frame` flipped left-right with its top-left corner at
+// `point`, one blit per pixel column. Returns 0 or the first failing blit's result.
+int blitMirrored(SDL_Surface* sheet, const SDL_Rect& frame, SDL_Surface* dst, SDL_Rect point);
+
+// The small icon in the bottom-right corner of the waiting screens.
+void drawCornerIcon();

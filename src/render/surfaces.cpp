@@ -1,0 +1,23 @@
+#include "render/surfaces.h"
+
+SDL_Surface* screen = nullptr;
+SDL_Rect clipRect = {0, 0, screenWidth, screenHeight};
+SDL_Surface* spriteSheet = nullptr;
+SDL_Surface* oceanPicture = nullptr;
+SDL_Surface* fontAtlas = nullptr;
+
+void applyFullClip()
+{
+    clipRect = {0, 0, screenWidth, screenHeight};
+    SDL_SetClipRect(screen, &clipRect);
+}
+
+SDL_Surface* loadBmp(const char* path)
+{
+    return SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+}
+
+void setKeyColour(SDL_Surface* surface)
+{
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, keyRed, keyGreen, keyBlue));
+}

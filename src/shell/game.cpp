@@ -1,0 +1,243 @@
+#include "shell/game.h"
+
+#include "data/loaders.h"
+#include "render/font.h"
+#include "render/hud.h"
+#include "render/picture.h"
+#include "render/scene.h"
+#include "render/surfaces.h"
+#include "scores/scores.h"
+#include "shell/input.h"
+#include "shell/keyboard.h"
+#include "sound/sound.h"
+#include "world/movement.h"
+#include "world/rules.h"
+#include "world/world.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+SDL_Joystick* joystick = nullptr;
+Uint32 nextFrameDue = 0;
+
+namespace {
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+constexpr int predatorRampFrames = 25;
+
+} // namespace
+
+void printBanner()
+{
+    std::fputs("\nSHOALWARD\n", stderr);
+    std::fputs("save the school, dodge the orcas, ride the currents\n"
+               "made by the SHOALWARD team\n",
+               stderr);
+    std::fputs("https://shoalward.example/\n\n", stderr);
+}
+
+void onSignal(int number)
+{
+    pendingSignal = number;
+}
+
+void serviceSignal()
+{
+    if (pendingSignal == 0) {
+        return;
+    }
+    std::fprintf(stderr, "caught signal %d\n", static_cast<int>(pendingSignal));
+    std::fputs("yarr, going down with the ship\n", stderr);
+    exitToMenu();
+}
+
+void exitToMenu()
+{
+    freeSounds();
+    freeWorld();
+    SDL_Quit();
+    if (chdir("/usr/gp2x") == 0) {
+        execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));
+    }
+    // No console menu here (a desktop): the game simply ends.
+    std::exit(0);
+}
+
+Uint32 paceFrameAt(Uint32 now, Uint32 period)
+{
+    if (now < nextFrameDue) {
+        return nextFrameDue - now;
+    }
+    nextFrameDue = now + period;
+    return 0;
+}
+
+Uint32 paceFrame(Uint32 period)
+{
+    return paceFrameAt(SDL_GetTicks(), period);
+}
+
+void finishRound()
+{
+    roundEntry.score = game.rescuePoints;
+    roundEntry.killed = game.killedCount;
+    game.rescuePoints = finalScore();
+    roundEntry.frames = game.frameCount;
+}
+
+void waitOrQuit()
+{
+    if (waitForButton() == 1) {
+        exitToMenu();
+    }
+}
+
+void startUp()
+{
+    printBanner();
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    loadSounds();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
+        std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
+        std::exit(1);
+    }
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+    if (screen == nullptr) {
+        exitToMenu();
+    }
+    joystick = SDL_JoystickOpen(0);
+    if (joystick == nullptr) {
+        std::fprintf(stderr, "Err joystick: %s\n", SDL_GetError());
+    }
+    applyFullClip();
+    SDL_ShowCursor(0);
+    loadFont();
+    loadHighScores();
+    loadOcean();
+    loadSprites();
+    loadFish();
+    loadPredators();
+    loadIslands();
+    game.savedCount = 0;
+    game.killedCount = 0;
+    game.rescuePoints = 0;
+
+    showPicture(screen, "bmp/brand.bmp");
+    playSound(SoundJingle, 0);
+    waitOrQuit();
+
+    showPicture(screen, "bmp/shoalward.bmp");
+    spriteSheet = loadPictureOrExit("bmp/fish.bmp");
+    oceanPicture = loadPictureOrExit("bmp/agua2.bmp");
+    setKeyColour(spriteSheet);
+    playSound(SoundSting, 1);
+    waitOrQuit();
+    playSound(SoundSting, 0);
+    playSoundLooped(SoundCalm);
+
+    showHelpScreens();
+
+    updateCurrentMembership();
+    moveCreatures();
+    drawMinimap(screen);
+    drawMessageBox();
+    drawCornerIcon();
+    drawText(screen, 104, 95, "SAVE THE FISH", -1, StyleMessage);
+    SDL_Flip(screen);
+    waitOrQuit();
+
+    stopSound(SoundCalm);
+    playSoundLooped(SoundAmbient);
+}
+
+int16_t runFrame()
+{
+    serviceSignal();
+    if (game.paused != 0) {
+        // The world stands still; the box goes over whatever the screen last showed.
+        drawMessageBox();
+        drawText(screen, 128, 95, "PAUSED", -1, StyleMessage);
+        SDL_Flip(screen);
+        return pollGameInput();
+    }
+    updateCurrentMembership();
+    moveCreatures();
+    game.frameCount = static_cast<int16_t>(game.frameCount + 1);
+    if (game.frameCount % predatorRampFrames == 0 && game.activenum < game.predatorCount) {
+        game.activenum = static_cast<int16_t>(game.activenum + 1);
+    }
+    resolveEncounters();
+    if (game.mapView != 0) {
+        drawMinimap(screen);
+    } else {
+        drawScene();
+    }
+    SDL_Flip(screen);
+    return pollGameInput();
+}
+
+namespace {
+
+// After the last round: the name editor or the consolation picture, the table,
+// the last picture, and back to the console.
+[[noreturn]] void gameOver()
+{
+    stopSound(SoundAmbient);
+    playSoundLooped(SoundCalm);
+    if (enterHighScore(screen)) {
+        drainEvents();
+    } else {
+        showPicture(screen, "bmp/fishfood.bmp");
+        waitOrQuit();
+    }
+    applyFullClip();
+    showHighScores(screen);
+    freeFont();
+    waitOrQuit();
+    playSound(SoundSting, 0);
+    showPicture(screen, "bmp/orca.bmp");
+    waitOrQuit();
+    clearScreen(screen, 0);
+    SDL_Flip(screen);
+    exitToMenu();
+}
+
+} // namespace
+
+void endRound()
+{
+    drawScene(); // with the player fish dead the HUD shows the game-over overlay
+    SDL_Flip(screen);
+    finishRound();
+    SDL_Delay(1000);
+    serviceSignal();
+    drainEvents();
+    waitOrQuit();
+    if (playerFish().state != -1) {
+        return; // A started a new round
+    }
+    gameOver();
+}
+
+void runGame()
+{
+    startUp();
+    for (;;) {
+        if (runFrame() == 1) {
+            playerFish().state = -1;
+            endRound();
+            continue;
+        }
+        SDL_Delay(paceFrame(framePeriod));
+        if (playerFish().state == -1) {
+            endRound();
+        }
+    }
+}

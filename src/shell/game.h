@@ -1,0 +1,44 @@
+// The game's single thread of control: start-up, the paced main loop, the end
+// of a round, the game-over sequence and the one exit path.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+inline constexpr Uint32 framePeriod = 55; // ms; frames are paced two per period
+
+extern SDL_Joystick* joystick;
+extern Uint32 nextFrameDue;
+
+void printBanner();
+
+// Installed for SIGTERM and SIGINT: only records the signal.
+void onSignal(int number);
+// Acts on a recorded signal: prints the two messages and leaves through exitToMenu.
+// Called by every loop and wait of the game.
+void serviceSignal();
+
+// Releases sounds and world, quits SDL and hands over to the console's menu
+// program; when that cannot be started, ends with status 0.
+[[noreturn]] void exitToMenu();
+
+// Milliseconds to sleep before the next frame; moves the due time only when it
+// has been reached. paceFrameAt is the same rule at a given time.
+Uint32 paceFrame(Uint32 period);
+Uint32 paceFrameAt(Uint32 now, Uint32 period);
+
+// Fills roundEntry and turns rescuePoints into the round's final score.
+void finishRound();
+
+// Waits for a continue button; leaves the program when the player quits.
+void waitOrQuit();
+
+// Start-up from the banner to the "SAVE THE FISH" view.
+void startUp();
+// One pass of the main loop without its pacing: 1 when the player asked to quit.
+int16_t runFrame();
+// The end of a round: returns when A starts a new one, else runs the game over.
+void endRound();
+// The whole game; never returns.
+[[noreturn]] void runGame();

@@ -1,0 +1,27 @@
+// Sound effects: one mixer channel per effect, one volume for all of them.
+#pragma once
+
+#include <cstdint>
+
+// Effect indices as the sound list orders them.
+enum SoundIndex : int16_t {
+    SoundBite = 0,     // a predator catches a fish; also the volume buttons' feedback
+    SoundAmbient = 1,  // the ocean loop during play
+    SoundRescue = 2,   // a school fish is saved
+    SoundCalm = 3,     // title and game-over loop; once when help opens
+    SoundSting = 4,    // title and game over
+    SoundJingle = 5,   // the brand picture
+};
+
+// Opens audio (before SDL_Init), reads wav/racket.elf and loads its effects.
+void loadSounds();
+// Restarts effect `index` on its own channel; loops -1 plays until stopped.
+void playSound(int16_t index, int16_t loops);
+void playSoundLooped(int16_t index);
+void stopSound(int16_t index);
+// Moves the volume setting by delta, clamped to 0..128, and applies it.
+void changeVolume(int delta);
+// Sets every loaded effect to `value` without touching the volume setting.
+void setChunkVolumes(int value);
+// Releases the effects and closes audio.
+void freeSounds();

@@ -1,0 +1,5 @@
+#include "world/movement.h"
+
+// Currents and movement arrive with the living-ocean work.
+void updateCurrentMembership() {}
+void moveCreatures() {}

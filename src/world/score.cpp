@@ -1,0 +1,16 @@
+#include "world/rules.h"
+
+void checkRoundLost()
+{
+    if (game.killedCount > game.savedCount) {
+        playerFish().state = -1;
+    }
+}
+
+int16_t finalScore()
+{
+    // One to three kills cost nothing, yet a round without a single kill loses
+    // a point: that is how the score has always been counted.
+    const int deduction = game.killedCount != 0 ? game.killedCount / 4 : 1;
+    return static_cast<int16_t>(game.rescuePoints - deduction);
+}

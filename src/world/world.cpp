@@ -1,0 +1,73 @@
+#include "world/world.h"
+
+#include "sound/sound.h"
+
+#include <cstdlib>
+
+GameState game;
+
+int randomUpTo(float n)
+{
+    // q is exact: r fits in 31 bits and the scale is a power of two.
+    const double q = static_cast<double>(std::rand()) * (1.0 / 2147483648.0);
+    const double p = static_cast<double>(n) * q;
+    return static_cast<int>(p) + 1;
+}
+
+namespace {
+
+// Places one creature exactly as a new round does: position, animation, heading, state.
+// The speed is drawn by the caller first, so the draws keep their order.
+void placeCreature(Creature& c, int16_t speed)
+{
+    c.speed = speed;
+    c.x = static_cast<int16_t>(randomUpTo(game.worldWidth));
+    c.y = static_cast<int16_t>(randomUpTo(game.worldHeight));
+    c.frame = 0;
+    c.frameTick = 0;
+    c.heading = static_cast<int16_t>(randomUpTo(9));
+    c.state = 0;
+}
+
+} // namespace
+
+void resetRound()
+{
+    game.rescuePoints = 0;
+    game.activenum = 0;
+    game.frameCount = 0;
+    game.savedCount = 0;
+    game.killedCount = 0;
+
+    for (int i = 0; i < game.fishCount; ++i) {
+        const int16_t speed = static_cast<int16_t>(i == 0 ? 6 : randomUpTo(4) + 3);
+        placeCreature(game.fish[i], speed);
+    }
+    for (int i = 0; i < game.predatorCount; ++i) {
+        const int16_t speed = static_cast<int16_t>(i == 0 ? 6 : randomUpTo(4) + 4);
+        placeCreature(game.predators[i], speed);
+    }
+    if (game.fishCount > 0) {
+        playerFish().state = 1;
+    }
+    playSoundLooped(1);
+}
+
+void freeWorld()
+{
+    std::free(game.currents);
+    game.currents = nullptr;
+    if (game.sprites != nullptr) {
+        for (int i = 0; i < game.spriteCount; ++i) {
+            std::free(game.sprites[i].frames);
+        }
+    }
+    std::free(game.sprites);
+    game.sprites = nullptr;
+    std::free(game.fish);
+    game.fish = nullptr;
+    std::free(game.predators);
+    game.predators = nullptr;
+    std::free(game.islands);
+    game.islands = nullptr;
+}
