@@ -1,0 +1,146 @@
+#include "bench_world.h"
+
+#include "data/loaders.h"
+#include "render/font.h"
+#include "render/hud.h"
+#include "render/picture.h"
+#include "render/scene.h"
+#include "render/surfaces.h"
+#include "world/movement.h"
+#include "world/rules.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+GameState snapshot;
+std::vector<Creature> fishSnapshot;
+std::vector<Creature> predatorSnapshot;
+std::vector<Current> currentSnapshot;
+std::vector<Island> islandSnapshot;
+
+void takeSnapshot()
+{
+    snapshot = game;
+    fishSnapshot.assign(game.fish, game.fish + game.fishCount);
+    predatorSnapshot.assign(game.predators, game.predators + game.predatorCount);
+    currentSnapshot.assign(game.currents, game.currents + game.currentCount);
+    islandSnapshot.assign(game.islands, game.islands + game.islandCount);
+}
+
+Creature* grown(const Creature* from, int count, int factor)
+{
+    auto* table = static_cast<Creature*>(std::calloc(static_cast<size_t>(count * factor), sizeof(Creature)));
+    for (int i = 0; i < count * factor; ++i) {
+        table[i] = from[i % count];
+        if (i >= count) {
+            table[i].x = static_cast<int16_t>(randomUpTo(game.worldWidth));
+            table[i].y = static_cast<int16_t>(randomUpTo(game.worldHeight));
+        }
+    }
+    return table;
+}
+
+// Keeps every measured frame a frame of play: a lost round would draw the
+// game-over overlay instead.
+void keepPlaying()
+{
+    playerFish().state = 1;
+    if (game.killedCount > game.savedCount) {
+        game.killedCount = game.savedCount;
+    }
+}
+
+} // namespace
+
+void loadBenchWorld(unsigned seed)
+{
+    if (chdir(SHOALWARD_GAME_DIR) != 0) {
+        std::perror(SHOALWARD_GAME_DIR);
+        std::exit(1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    applyFullClip();
+    loadFont();
+    std::srand(seed);
+    loadOcean();
+    loadSprites();
+    loadFish();
+    loadPredators();
+    loadIslands();
+    spriteSheet = loadPictureOrExit("bmp/fish.bmp");
+    setKeyColour(spriteSheet);
+    oceanPicture = loadPictureOrExit("bmp/agua2.bmp");
+    takeSnapshot();
+}
+
+void scaleBenchWorld(int fishFactor, int predatorFactor)
+{
+    restoreBenchWorld();
+    Creature* fish = grown(game.fish, game.fishCount, fishFactor);
+    Creature* predators = grown(game.predators, game.predatorCount, predatorFactor);
+    std::free(game.fish);
+    std::free(game.predators);
+    game.fish = fish;
+    game.fishCount = static_cast<int16_t>(game.fishCount * fishFactor);
+    game.predators = predators;
+    game.predatorCount = static_cast<int16_t>(game.predatorCount * predatorFactor);
+    game.activenum = game.predatorCount;
+    takeSnapshot();
+}
+
+void restoreBenchWorld()
+{
+    Creature* fish = game.fish;
+    Creature* predators = game.predators;
+    Current* currents = game.currents;
+    Island* islands = game.islands;
+    game = snapshot;
+    game.fish = fish;
+    game.predators = predators;
+    game.currents = currents;
+    game.islands = islands;
+    std::memcpy(game.fish, fishSnapshot.data(), fishSnapshot.size() * sizeof(Creature));
+    std::memcpy(game.predators, predatorSnapshot.data(), predatorSnapshot.size() * sizeof(Creature));
+    std::memcpy(game.currents, currentSnapshot.data(), currentSnapshot.size() * sizeof(Current));
+    std::memcpy(game.islands, islandSnapshot.data(), islandSnapshot.size() * sizeof(Island));
+}
+
+void benchWorldStep()
+{
+    keepPlaying();
+    updateCurrentMembership();
+    moveCreatures();
+    game.frameCount = static_cast<int16_t>(game.frameCount + 1);
+    if (game.frameCount % 25 == 0 && game.activenum < game.predatorCount) {
+        game.activenum = static_cast<int16_t>(game.activenum + 1);
+    }
+    resolveEncounters();
+}
+
+void benchSceneFrame()
+{
+    benchWorldStep();
+    keepPlaying();
+    drawScene();
+}
+
+void benchMapFrame()
+{
+    benchWorldStep();
+    keepPlaying();
+    drawMinimap(screen);
+}

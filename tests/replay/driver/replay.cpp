@@ -1,0 +1,171 @@
+// Replays a scripted round headless: a fixed seed, button presses and releases
+// at given frames, and the game's own frame loop. Prints the round's
+// statistics so that any change to the rules shows up as a difference.
+//
+// Script lines (anything after '#' is a remark):
+//   seed N                 the random seed, used before the world is loaded
+//   frames N               play at most N frames
+//   report F F ...         print the player fish's position at these frames
+//   press F B / release F B    button B goes down / up just before frame F's input
+#include "data/loaders.h"
+#include "render/font.h"
+#include "render/picture.h"
+#include "render/surfaces.h"
+#include "shell/game.h"
+#include "sound/sound.h"
+#include "world/movement.h"
+#include "world/rules.h"
+#include "world/world.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ButtonEvent {
+    int frame;
+    bool down;
+    int button;
+};
+
+struct Script {
+    unsigned seed = 1;
+    int frames = 0;
+    std::set<int> reports;
+    std::vector<ButtonEvent> events;
+};
+
+bool readScript(const char* path, Script& script)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "cannot read " << path << "\n";
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb)) {
+            continue;
+        }
+        if (verb == "seed") {
+            words >> script.seed;
+        } else if (verb == "frames") {
+            words >> script.frames;
+        } else if (verb == "report") {
+            for (int f; words >> f;) {
+                script.reports.insert(f);
+            }
+        } else if (verb == "press" || verb == "release") {
+            ButtonEvent e{0, verb == "press", 0};
+            words >> e.frame >> e.button;
+            script.events.push_back(e);
+        } else {
+            std::cerr << "unknown line in " << path << ": " << line << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+void pushButton(const ButtonEvent& e)
+{
+    SDL_Event event{};
+    event.type = e.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(e.button);
+    event.jbutton.state = e.down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void loadWorld(const Script& script)
+{
+    loadSounds();
+    std::srand(script.seed);
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    applyFullClip();
+    loadFont();
+    loadOcean();
+    loadSprites();
+    loadFish();
+    loadPredators();
+    loadIslands();
+    spriteSheet = loadPictureOrExit("bmp/fish.bmp");
+    setKeyColour(spriteSheet);
+    oceanPicture = loadPictureOrExit("bmp/agua2.bmp");
+    // The world step of the opening view, before play begins.
+    updateCurrentMembership();
+    moveCreatures();
+}
+
+const char* endCause(bool quit)
+{
+    if (quit) {
+        return "quit";
+    }
+    return game.killedCount > game.savedCount ? "lost" : "bitten";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: replay_driver SCRIPT GAME_DIR\n";
+        return 2;
+    }
+    Script script;
+    if (!readScript(argv[1], script)) {
+        return 2;
+    }
+    if (chdir(argv[2]) != 0) {
+        std::perror(argv[2]);
+        return 2;
+    }
+    loadWorld(script);
+    std::printf("seed %u fish %d predators %d currents %d islands %d\n", script.seed, game.fishCount,
+                game.predatorCount, game.currentCount, game.islandCount);
+
+    int frame = 0;
+    const char* cause = "time";
+    while (frame < script.frames) {
+        ++frame;
+        for (const ButtonEvent& e : script.events) {
+            if (e.frame == frame) {
+                pushButton(e);
+            }
+        }
+        const bool quit = runFrame() == 1;
+        if (script.reports.count(frame) != 0) {
+            std::printf("frame %d player %d %d heading %d saved %d killed %d rescue %d active %d%s\n", frame,
+                        playerFish().x, playerFish().y, playerFish().heading, game.savedCount, game.killedCount,
+                        game.rescuePoints, game.activenum, game.paused != 0 ? " paused" : "");
+        }
+        if (quit || playerFish().state == -1) {
+            cause = endCause(quit);
+            break;
+        }
+    }
+    std::printf("end %s after %d frames: frameCount %d saved %d killed %d rescue %d final %d\n", cause, frame,
+                game.frameCount, game.savedCount, game.killedCount, game.rescuePoints, finalScore());
+    return 0;
+}
