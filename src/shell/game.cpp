@@ -112,6 +112,7 @@ void startUp()
     if (screen == nullptr) {
         exitToMenu();
     }
+    SDL_WM_SetCaption("SHOALWARD", "SHOALWARD"); // a desktop window's title; the console has none
     joystick = SDL_JoystickOpen(0);
     if (joystick == nullptr) {
         std::fprintf(stderr, "Err joystick: %s\n", SDL_GetError());
