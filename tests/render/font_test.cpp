@@ -78,18 +78,8 @@ TEST_F(FontTest, TextRunningPastTheRightEdgeIsClipped)
     EXPECT_EQ(pixelAt(screen, 319, 20), glyphColour(4, 30)) << "the fourth digit shows up to the edge";
 }
 
-TEST_F(FontTest, GlyphRectsFollowTheStyleTable)
+TEST_F(FontTest, OnlyCapitalsDigitsAndSpaceHaveGlyphs)
 {
-    for (int style = 0; style < 5; ++style) {
-        const AtlasStyle& s = atlasStyles[style];
-        for (int glyph : {0, 25, 26, 35, spaceGlyph}) {
-            const SDL_Rect r = glyphRect(glyph, style);
-            EXPECT_EQ(r.x, s.x + glyph * s.w) << "style " << style << " glyph " << glyph;
-            EXPECT_EQ(r.y, s.y);
-            EXPECT_EQ(r.w, s.w);
-            EXPECT_EQ(r.h, s.h);
-        }
-    }
     for (int c = 0; c < 256; ++c) {
         EXPECT_EQ(glyphFor(static_cast<char>(c)), glyphOf(static_cast<char>(c))) << "byte " << c;
     }

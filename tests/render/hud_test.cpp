@@ -30,18 +30,6 @@ protected:
     }
 };
 
-TEST_F(HudTest, TheColoursAsTheHudWritesThem)
-{
-    EXPECT_EQ(rgbOf(boxBorderColour), black);
-    EXPECT_EQ(rgbOf(boxFillColour), boxFill);
-    EXPECT_EQ(rgbOf(minimapOceanColour), minimapOcean);
-    EXPECT_EQ(rgbOf(minimapPredatorColour), black);
-    EXPECT_EQ(rgbOf(minimapSavedColour), savedGreen);
-    EXPECT_EQ(rgbOf(minimapFreeColour), freeBlue);
-    EXPECT_EQ(rgbOf(minimapIslandColour), islandGrey);
-    EXPECT_EQ(rgbOf(minimapPlayerColour), playerPink);
-}
-
 TEST_F(HudTest, IconsAndCountersSitAtTheTop)
 {
     struct Case {

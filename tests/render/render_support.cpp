@@ -61,11 +61,6 @@ Rgb pixelAt(SDL_Surface* surface, int x, int y)
     return c;
 }
 
-Rgb rgbOf(Uint32 rgba)
-{
-    return {static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8)};
-}
-
 Rgb glyphColour(int style, int glyph)
 {
     return {static_cast<Uint8>(40 + glyph * 5), static_cast<Uint8>(20 + style * 40), 90};

@@ -29,8 +29,6 @@ SDL_Surface* makeSurface(int w, int h, Rgb fill);
 void paintRect(SDL_Surface* surface, int x, int y, int w, int h, Rgb colour);
 void paintPixel(SDL_Surface* surface, int x, int y, Rgb colour);
 Rgb pixelAt(SDL_Surface* surface, int x, int y);
-// Converts a 0xRRGGBBAA colour of the HUD to its red, green and blue.
-Rgb rgbOf(Uint32 rgba);
 
 // The five styles' cells as the atlas lays them out (width, height, x, y), and
 // the glyph of a character (-1 for none), written out here on their own so a
