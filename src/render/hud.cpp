@@ -1,6 +1,115 @@
 #include "render/hud.h"
 
-// The HUD and the minimap arrive with the presentation work.
-void drawHud(SDL_Surface*) {}
-void drawMinimap(SDL_Surface*) {}
-void drawMessageBox() {}
+#include "render/font.h"
+#include "render/scene.h"
+#include "render/surfaces.h"
+#include "sound/sound.h"
+#include "world/rules.h"
+#include "world/world.h"
+
+#include <SDL_gfxPrimitives.h>
+
+#include <cstdio>
+
+namespace {
+
+struct BorderedBox {
+    Sint16 x1, y1, x2, y2; // the border; the fill lies one pixel inside it
+};
+
+constexpr BorderedBox messageBox = {73, 89, 235, 111};
+constexpr BorderedBox respawnBox = {189, 178, 291, 200};
+constexpr BorderedBox scoreBox = {29, 178, 131, 200};
+
+// Two opaque boxColor fills, the border first and the fill one pixel inside.
+void drawBorderedBox(SDL_Surface* dst, const BorderedBox& box)
+{
+    boxColor(dst, box.x1, box.y1, box.x2, box.y2, boxBorderColour);
+    boxColor(dst, static_cast<Sint16>(box.x1 + 1), static_cast<Sint16>(box.y1 + 1), static_cast<Sint16>(box.x2 - 1),
+             static_cast<Sint16>(box.y2 - 1), boxFillColour);
+}
+
+void drawAtlasIcon(SDL_Surface* dst, const SDL_Rect& region, Sint16 x, Sint16 y)
+{
+    SDL_Rect src = region;
+    SDL_Rect at = {x, y, 0, 0};
+    SDL_BlitSurface(fontAtlas, &src, dst, &at);
+}
+
+void drawGameOverOverlay(SDL_Surface* dst, char (&text)[32])
+{
+    playSound(SoundSting, 0);
+    drawBorderedBox(dst, messageBox);
+    drawText(dst, 87, 95, game.killedCount > game.savedCount ? "KILL EXCEEDS SAVE" : "YOUR FISH IS DEAD", -1,
+             StyleMessage);
+    drawBorderedBox(dst, respawnBox);
+    drawText(dst, 200, 184, "A TO RESPAWN", -1, StyleHud);
+    drawBorderedBox(dst, scoreBox);
+    std::snprintf(text, sizeof text, "SCORE %d", finalScore());
+    drawText(dst, 50, 184, text, -1, StyleHud);
+    drawCornerIcon();
+    stopSound(SoundAmbient);
+}
+
+// A world position at a quarter of its size, truncated toward zero.
+Sint16 quarter(int16_t v)
+{
+    return static_cast<Sint16>(v / 4);
+}
+
+void drawMinimapBox(SDL_Surface* dst, int16_t x, int16_t y, int w, int h, Uint32 colour)
+{
+    const Sint16 left = quarter(x);
+    const Sint16 top = quarter(y);
+    boxColor(dst, left, top, static_cast<Sint16>(left + w), static_cast<Sint16>(top + h), colour);
+}
+
+} // namespace
+
+void drawHud(SDL_Surface* dst)
+{
+    char text[32] = {};
+    drawAtlasIcon(dst, killedIcon, 2, 2);
+    drawAtlasIcon(dst, savedIcon, 288, 2);
+    std::snprintf(text, sizeof text, "%d", game.killedCount);
+    drawText(dst, 12, 1, text, -1, StyleHud);
+    std::snprintf(text, sizeof text, "%d", game.savedCount);
+    drawText(dst, 296, 1, text, -1, StyleHud);
+    std::snprintf(text, sizeof text, "%08d", game.frameCount);
+    drawText(dst, 127, 1, text, -1, StyleHud);
+    if (playerFish().state < 0) {
+        drawGameOverOverlay(dst, text);
+    }
+    // After the drawing: an overlay this causes first shows on the next HUD.
+    checkRoundLost();
+}
+
+// Later boxes cover earlier ones: predators, school, islands, then the player fish on top.
+void drawMinimap(SDL_Surface* dst)
+{
+    boxColor(dst, 0, 0, 320, 240, minimapOceanColour);
+    for (int i = 0; i < game.activenum; ++i) {
+        const Creature& predator = game.predators[i];
+        drawMinimapBox(dst, predator.x, predator.y, 8, 4, minimapPredatorColour);
+    }
+    for (int i = 1; i < game.fishCount; ++i) {
+        const Creature& fish = game.fish[i];
+        if (fish.state < 0) {
+            continue;
+        }
+        drawMinimapBox(dst, fish.x, fish.y, 2, 2, fish.state > 0 ? minimapSavedColour : minimapFreeColour);
+    }
+    for (int i = 0; i < game.islandCount; ++i) {
+        const Island& island = game.islands[i];
+        const SDL_Rect& first = game.sprites[island.sprite].frames[0];
+        drawMinimapBox(dst, island.x, island.y, first.w / 4, first.h / 4, minimapIslandColour);
+    }
+    const Creature& player = playerFish();
+    drawMinimapBox(dst, player.x, player.y, 3, 3, minimapPlayerColour);
+    drawHud(dst);
+}
+
+void drawMessageBox()
+{
+    drawBorderedBox(screen, messageBox);
+}

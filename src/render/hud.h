@@ -4,6 +4,20 @@
 
 #include <SDL.h>
 
+// The two 8x8 counter icons, regions of the font atlas.
+inline constexpr SDL_Rect killedIcon = {321, 32, 8, 8}; // drawn at (2, 2)
+inline constexpr SDL_Rect savedIcon = {331, 32, 8, 8};  // drawn at (288, 2)
+
+// Box colours as SDL_gfx takes them, 0xRRGGBBAA, all opaque.
+inline constexpr Uint32 boxBorderColour = 0x000000FF;
+inline constexpr Uint32 boxFillColour = 0x80B5ECFF;
+inline constexpr Uint32 minimapOceanColour = 0x2C4486FF;
+inline constexpr Uint32 minimapPredatorColour = 0x000000FF;
+inline constexpr Uint32 minimapSavedColour = 0x48FF00FF;
+inline constexpr Uint32 minimapFreeColour = 0x62B0FFFF;
+inline constexpr Uint32 minimapIslandColour = 0xC0C0C0FF;
+inline constexpr Uint32 minimapPlayerColour = 0xFFC0C0FF;
+
 // Draws the HUD (and the game-over overlay when the player fish is dead), then
 // applies the loss rule.
 void drawHud(SDL_Surface* dst);

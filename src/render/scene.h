@@ -21,5 +21,7 @@ void drawWorld(SDL_Surface* dst, SDL_Surface* sheet);
 // `point`, one blit per pixel column. Returns 0 or the first failing blit's result.
 int blitMirrored(SDL_Surface* sheet, const SDL_Rect& frame, SDL_Surface* dst, SDL_Rect point);
 
-// The small icon in the bottom-right corner of the waiting screens.
+// The sprite-sheet region of the small icon in the bottom-right corner of the
+// waiting screens, and the icon's drawing at (293, 223) on the screen.
+inline constexpr SDL_Rect cornerIcon = {0, 224, 25, 16};
 void drawCornerIcon();

@@ -1,0 +1,216 @@
+#include "render_support.h"
+
+#include "render/hud.h"
+#include "render/surfaces.h"
+#include "support/fixtures.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr Rgb black = {0, 0, 0};
+constexpr Rgb boxFill = {128, 181, 236};
+constexpr Rgb minimapOcean = {44, 68, 134};
+constexpr Rgb savedGreen = {72, 255, 0};
+constexpr Rgb freeBlue = {98, 176, 255};
+constexpr Rgb islandGrey = {192, 192, 192};
+constexpr Rgb playerPink = {255, 192, 192};
+
+class HudTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        makeWorld(4, 4, 1, 2, sheetSprites);
+        giveSheetFrames(sheetSprites);
+        playerFish().state = 1;
+    }
+};
+
+TEST_F(HudTest, IconsAndCountersSitAtTheTop)
+{
+    struct Case {
+        int killed, saved, frames;
+        const char *killedText, *savedText, *framesText;
+    };
+    const Case cases[] = {
+        {12, 7, 345, "12", "7", "00000345"},
+        {0, 1000, -32768, "0", "1000", "-0032768"}, // the fourth saved digit runs off the edge
+    };
+    for (const Case& c : cases) {
+        paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+        playerFish().state = 1;
+        game.killedCount = static_cast<int16_t>(c.killed);
+        game.savedCount = static_cast<int16_t>(c.saved);
+        game.frameCount = static_cast<int16_t>(c.frames);
+        drawHud(screen);
+        EXPECT_EQ(textMismatches(12, 1, c.killedText, 4), 0) << c.killedText;
+        EXPECT_EQ(textMismatches(296, 1, c.savedText, 4), 0) << c.savedText;
+        EXPECT_EQ(textMismatches(127, 1, c.framesText, 4), 0) << c.framesText;
+        EXPECT_EQ(pixelAt(screen, 2, 2), killedIconColour);
+        EXPECT_EQ(pixelAt(screen, 9, 9), killedIconColour);
+        EXPECT_EQ(pixelAt(screen, 288, 2), savedIconColour);
+        EXPECT_EQ(pixelAt(screen, 295, 9), savedIconColour);
+        EXPECT_EQ(pixelAt(screen, 73, 89), background) << "no overlay while the player fish lives";
+    }
+}
+
+struct BoxCorners {
+    const char* name;
+    int x1, y1, x2, y2;
+};
+constexpr BoxCorners overlayBoxes[] = {
+    {"message", 73, 89, 235, 111},
+    {"respawn", 189, 178, 291, 200},
+    {"score", 29, 178, 131, 200},
+};
+
+void expectBorderedBox(const BoxCorners& b, Rgb outside)
+{
+    EXPECT_EQ(pixelAt(screen, b.x1, b.y1), black) << b.name;
+    EXPECT_EQ(pixelAt(screen, b.x2, b.y2), black) << b.name;
+    EXPECT_EQ(pixelAt(screen, b.x2, b.y1), black) << b.name;
+    EXPECT_EQ(pixelAt(screen, b.x1 + 1, b.y1 + 1), boxFill) << b.name;
+    EXPECT_EQ(pixelAt(screen, b.x2 - 1, b.y2 - 1), boxFill) << b.name;
+    EXPECT_EQ(pixelAt(screen, b.x1 - 1, b.y1), outside) << b.name;
+    EXPECT_EQ(pixelAt(screen, b.x2 + 1, b.y2), outside) << b.name;
+    EXPECT_EQ(pixelAt(screen, b.x2, b.y2 + 1), outside) << b.name;
+}
+
+TEST_F(HudTest, GameOverOverlayShowsTheCauseTheBoxesAndTheScore)
+{
+    struct Case {
+        int killed, saved, points;
+        const char *message, *score;
+    };
+    const Case cases[] = {
+        {3, 3, 5, "YOUR FISH IS DEAD", "SCORE 5"}, // equal counts: eaten, not outnumbered
+        {4, 3, 5, "KILL EXCEEDS SAVE", "SCORE 4"},
+        {0, 0, 0, "YOUR FISH IS DEAD", "SCORE -1"}, // a blank cell for the minus sign
+        {7, 9, 10, "YOUR FISH IS DEAD", "SCORE 9"},
+        {8, 9, 10, "YOUR FISH IS DEAD", "SCORE 8"},
+    };
+    for (const Case& c : cases) {
+        paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+        playerFish().state = -1;
+        game.killedCount = static_cast<int16_t>(c.killed);
+        game.savedCount = static_cast<int16_t>(c.saved);
+        game.rescuePoints = static_cast<int16_t>(c.points);
+        drawHud(screen);
+        for (const BoxCorners& b : overlayBoxes) {
+            expectBorderedBox(b, background);
+        }
+        EXPECT_EQ(textMismatches(87, 95, c.message, 3, boxFill), 0) << c.message;
+        EXPECT_EQ(textMismatches(200, 184, "A TO RESPAWN", 4, boxFill), 0);
+        EXPECT_EQ(textMismatches(50, 184, c.score, 4, boxFill), 0) << c.score;
+        EXPECT_EQ(pixelAt(screen, 293, 223), cornerIconColour);
+        EXPECT_EQ(game.rescuePoints, c.points) << "the overlay only shows the score";
+    }
+    saveArtefact("game-over");
+}
+
+TEST_F(HudTest, TheLossRuleRunsAfterTheDrawing)
+{
+    game.killedCount = 3;
+    game.savedCount = 3;
+    drawHud(screen);
+    EXPECT_EQ(playerFish().state, 1) << "equal counts do not end the round";
+
+    game.killedCount = 4;
+    drawHud(screen);
+    EXPECT_EQ(playerFish().state, -1) << "one more kill than saves does";
+    EXPECT_EQ(pixelAt(screen, 73, 89), background) << "the overlay first shows at the next HUD";
+    drawHud(screen);
+    EXPECT_EQ(pixelAt(screen, 73, 89), black);
+}
+
+TEST_F(HudTest, MessageBoxIsTwoBoxesOnTheScreen)
+{
+    drawMessageBox();
+    expectBorderedBox(overlayBoxes[0], background);
+    EXPECT_EQ(pixelAt(screen, 2, 2), background) << "the message box alone, no HUD";
+}
+
+TEST_F(HudTest, MinimapShowsTheWorldAtAQuarterOfItsSize)
+{
+    game.activenum = 1;
+    game.predators[0].x = 400; // (100, 50)-(108, 54)
+    game.predators[0].y = 200;
+    game.predators[1].x = 40; // not active: absent
+    game.predators[1].y = 800;
+    Creature* fish = game.fish;
+    fish[1] = Creature{};
+    fish[1].x = 1279; // (319, 239), clipped
+    fish[1].y = 959;
+    fish[2] = Creature{};
+    fish[2].x = 800; // saved: (200, 150)-(202, 152)
+    fish[2].y = 600;
+    fish[2].state = 3;
+    fish[3] = Creature{};
+    fish[3].x = 40; // dead: absent
+    fish[3].y = 400;
+    fish[3].state = -1;
+    game.sprites[20].frames[0] = {0, 0, 40, 22};
+    game.islands[0] = Island{600, 800, 0, 20, 0, 0, 0, 0}; // (150, 200)-(160, 205)
+    game.islands[1] = Island{-7, 600, 0, 20, 0, 0, 0, 0};  // x / 4 truncates to -1: (-1, 150)-(9, 155)
+    fish[0].x = 40;                                         // the player fish, dead: (10, 10)-(13, 13)
+    fish[0].y = 40;
+    fish[0].state = -1;
+    game.killedCount = 5;
+    game.savedCount = 4;
+
+    drawMinimap(screen);
+
+    EXPECT_EQ(pixelAt(screen, 100, 50), black);
+    EXPECT_EQ(pixelAt(screen, 108, 54), black);
+    EXPECT_EQ(pixelAt(screen, 109, 54), minimapOcean);
+    EXPECT_EQ(pixelAt(screen, 10, 200), minimapOcean) << "an inactive predator is absent";
+    EXPECT_EQ(pixelAt(screen, 319, 239), freeBlue);
+    EXPECT_EQ(pixelAt(screen, 318, 239), minimapOcean);
+    EXPECT_EQ(pixelAt(screen, 200, 150), savedGreen);
+    EXPECT_EQ(pixelAt(screen, 202, 152), savedGreen);
+    EXPECT_EQ(pixelAt(screen, 203, 152), minimapOcean);
+    EXPECT_EQ(pixelAt(screen, 10, 100), minimapOcean) << "a dead fish is absent";
+    EXPECT_EQ(pixelAt(screen, 150, 200), islandGrey);
+    EXPECT_EQ(pixelAt(screen, 160, 205), islandGrey);
+    EXPECT_EQ(pixelAt(screen, 161, 205), minimapOcean);
+    EXPECT_EQ(pixelAt(screen, 9, 155), islandGrey);
+    EXPECT_EQ(pixelAt(screen, 10, 155), minimapOcean);
+    EXPECT_EQ(pixelAt(screen, 10, 10), playerPink);
+    EXPECT_EQ(pixelAt(screen, 13, 13), playerPink) << "the player fish is drawn even when dead";
+    EXPECT_EQ(pixelAt(screen, 14, 13), minimapOcean);
+    EXPECT_EQ(textMismatches(12, 1, "5", 4, minimapOcean), 0) << "the HUD ends the minimap";
+    EXPECT_EQ(textMismatches(296, 1, "4", 4, minimapOcean), 0);
+    EXPECT_EQ(pixelAt(screen, 73, 89), black) << "with the player fish dead the overlay too";
+    saveArtefact("minimap");
+}
+
+TEST_F(HudTest, MinimapDrawsPredatorsSchoolIslandsThenThePlayerFish)
+{
+    game.activenum = 1;
+    game.predators[0].x = 1200; // (300, 200)-(308, 204)
+    game.predators[0].y = 800;
+    game.fish[1].x = 1196; // (299, 200)-(301, 202)
+    game.fish[1].y = 800;
+    game.fish[2].state = -1;
+    game.fish[3].state = -1;
+    game.sprites[20].frames[0] = {0, 0, 40, 20};
+    game.islands[0] = Island{1204, 800, 0, 20, 0, 0, 0, 0}; // (301, 200)-(311, 205)
+    game.islandCount = 1;
+    playerFish().x = 1200; // (300, 200)-(303, 203)
+    playerFish().y = 800;
+
+    drawMinimap(screen);
+
+    EXPECT_EQ(pixelAt(screen, 299, 201), freeBlue);
+    EXPECT_EQ(pixelAt(screen, 300, 204), black);
+    EXPECT_EQ(pixelAt(screen, 301, 202), playerPink);
+    EXPECT_EQ(pixelAt(screen, 300, 200), playerPink);
+    EXPECT_EQ(pixelAt(screen, 305, 204), islandGrey) << "islands cover predators";
+    EXPECT_EQ(pixelAt(screen, 304, 201), islandGrey);
+}
+
+} // namespace
