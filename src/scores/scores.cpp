@@ -28,6 +28,9 @@ constexpr mode_t tableMode = 0660;
 constexpr const char* editorPicture = "bmp/topten2.bmp";
 constexpr ssize_t tableBytes = sizeof highScores;
 constexpr int qualifyingFloor = 100;
+// An editor with nothing to do redraws this often; a press is still taken
+// within one short nap.
+constexpr Uint32 idleRedrawMs = 50;
 
 constexpr SDL_Rect fullScreen = {0, 0, screenWidth, screenHeight};
 constexpr SDL_Rect underNameBox = {10, 148, 180, 16};
@@ -122,6 +125,22 @@ int nameButton(Uint8 button)
     }
 }
 
+// Redrawing an unchanged editor costs far more than looking for a press, so
+// with nothing waiting the step naps and looks again for a while before it
+// lets the next redraw happen.
+bool nextEditorEvent(SDL_Event* event)
+{
+    for (Uint32 slept = 0;; slept += idlePollMs) {
+        if (nextEvent(event) != 0) {
+            return true;
+        }
+        if (slept >= idleRedrawMs) {
+            return false;
+        }
+        SDL_Delay(idlePollMs);
+    }
+}
+
 } // namespace
 
 void loadHighScores()
@@ -190,8 +209,7 @@ int editNameStep(SDL_Surface* dst)
 {
     drawNameEditor(dst);
     SDL_Event event;
-    if (nextEvent(&event) == 0) {
-        SDL_Delay(idlePollMs);
+    if (!nextEditorEvent(&event)) {
         return 0;
     }
     if (event.type == SDL_JOYBUTTONDOWN) {

@@ -20,7 +20,7 @@ void drainEvents();
 // How long a wait or the name editor sleeps after finding no event: short
 // enough that no press feels late, long enough that an idle screen costs
 // almost nothing.
-inline constexpr Uint32 idlePollMs = 5;
+inline constexpr Uint32 idlePollMs = 10;
 
 // What every pump and the name editor do alike with a button event.
 // L or R went down: sets its held flag; 1 when the other one is held too (the quit chord).
