@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 // One place of the table, and the finished round. The same 16 bytes in memory
@@ -14,8 +16,13 @@ struct ScoreEntry {
     int16_t frames;
 };
 static_assert(sizeof(ScoreEntry) == 16, "a table entry is 16 bytes on disk");
+static_assert(offsetof(ScoreEntry, score) == 10 && offsetof(ScoreEntry, frames) == 14,
+              "the file's field offsets");
+// The file is the table's memory image, and the file is little-endian.
+static_assert(std::endian::native == std::endian::little, "the table file is read and written as memory");
 
 inline constexpr int highScoreCount = 10;
+inline constexpr int nameLastCursor = 8; // names hold at most nine characters
 
 extern ScoreEntry highScores[highScoreCount];
 extern ScoreEntry roundEntry; // filled by finishRound; its name is edited in place
@@ -29,3 +36,12 @@ void showHighScores(SDL_Surface* dst);
 int editNameStep(SDL_Surface* dst);
 // True when the round's final score entered the table (and was saved).
 bool enterHighScore(SDL_Surface* dst);
+
+// The table's line for one entry: name, killed, score, frames.
+void formatScoreRow(const ScoreEntry& entry, char* out, size_t size);
+// True when the round's final score earns a place in the table.
+bool scoreQualifies();
+// The name editor's backdrop for one pass: the picture (whole on the first
+// pass, only under the name box later; loaded again from its file when the blit
+// fails) and the box.
+void drawNameBackdrop(SDL_Surface* dst, SDL_Surface*& picture, bool firstPass);

@@ -1,11 +1,180 @@
 #include "shell/keyboard.h"
 
+#include "render/surfaces.h"
 #include "shell/game.h"
+#include "shell/input.h"
+#include "sound/sound.h"
+#include "world/world.h"
+
+namespace {
+
+// The arrow keys held at the moment, one bit each; the index into stickForArrows.
+enum ArrowBit : unsigned {
+    ArrowUp = 1,
+    ArrowDown = 2,
+    ArrowLeft = 4,
+    ArrowRight = 8,
+};
+
+constexpr int noButton = -1;
+
+// The stick button a set of held arrows stands for: one arrow its own way, two
+// at right angles the diagonal between them. Opposite arrows and three or four
+// at once stand for nothing.
+constexpr int stickForArrows[16] = {
+    noButton,        // none
+    ButtonUp,        // up
+    ButtonDown,      // down
+    noButton,        // up down
+    ButtonLeft,      // left
+    ButtonUpLeft,    // up left
+    ButtonDownLeft,  // down left
+    noButton,        // up down left
+    ButtonRight,     // right
+    ButtonUpRight,   // up right
+    ButtonDownRight, // down right
+    noButton,        // up down right
+    noButton,        // left right
+    noButton,        // up left right
+    noButton,        // down left right
+    noButton,        // all four
+};
+
+unsigned heldArrows = 0;
+int pressedStick = noButton; // the stick button the arrows last pressed
+bool returnWasToggle = false; // the Return now held toggled fullscreen: its release is no button
+
+struct KeyButton {
+    SDLKey key;
+    Uint8 button;
+};
+
+// Every key that stands for a button, arrows aside.
+constexpr KeyButton keyButtons[] = {
+    {SDLK_KP8, ButtonUp},         {SDLK_KP7, ButtonUpLeft},    {SDLK_KP4, ButtonLeft},
+    {SDLK_KP1, ButtonDownLeft},   {SDLK_KP2, ButtonDown},      {SDLK_KP3, ButtonDownRight},
+    {SDLK_KP6, ButtonRight},      {SDLK_KP9, ButtonUpRight},   {SDLK_KP5, ButtonClick},
+    {SDLK_RETURN, ButtonStart},   {SDLK_KP_ENTER, ButtonStart}, {SDLK_SPACE, ButtonStart},
+    {SDLK_TAB, ButtonSelect},     {SDLK_l, ButtonL},           {SDLK_r, ButtonR},
+    {SDLK_a, ButtonA},            {SDLK_b, ButtonB},           {SDLK_x, ButtonX},
+    {SDLK_y, ButtonY},            {SDLK_EQUALS, ButtonVolumeUp}, {SDLK_KP_PLUS, ButtonVolumeUp},
+    {SDLK_MINUS, ButtonVolumeDown}, {SDLK_KP_MINUS, ButtonVolumeDown},
+};
+
+unsigned arrowBit(SDLKey key)
+{
+    switch (key) {
+    case SDLK_UP:
+        return ArrowUp;
+    case SDLK_DOWN:
+        return ArrowDown;
+    case SDLK_LEFT:
+        return ArrowLeft;
+    case SDLK_RIGHT:
+        return ArrowRight;
+    default:
+        return 0;
+    }
+}
+
+int buttonForKey(SDLKey key)
+{
+    for (const KeyButton& k : keyButtons) {
+        if (k.key == key) {
+            return k.button;
+        }
+    }
+    return noButton;
+}
+
+void makeButtonEvent(SDL_Event* out, int button, bool down)
+{
+    out->jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    out->jbutton.which = 0;
+    out->jbutton.button = static_cast<Uint8>(button);
+    out->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+}
+
+// An arrow went down or up: the stick button the arrows now stand for. Releasing
+// one of two held arrows presses the one still held, as a rolling thumb does on
+// the console's stick.
+bool translateArrow(unsigned bit, bool down, SDL_Event* out)
+{
+    if (down) {
+        heldArrows |= bit;
+        int button = stickForArrows[heldArrows];
+        if (button == noButton) {
+            button = stickForArrows[bit];
+        }
+        pressedStick = button;
+        makeButtonEvent(out, button, true);
+        return true;
+    }
+    heldArrows &= ~bit;
+    if (heldArrows == 0) {
+        const int released = pressedStick != noButton ? pressedStick : stickForArrows[bit];
+        pressedStick = noButton;
+        makeButtonEvent(out, released, false);
+        return true;
+    }
+    const int still = stickForArrows[heldArrows];
+    if (still == noButton) {
+        return false;
+    }
+    pressedStick = still;
+    makeButtonEvent(out, still, true);
+    return true;
+}
+
+// A key event becomes a button event, the quit event or nothing (false).
+bool translateKey(const SDL_KeyboardEvent& key, SDL_Event* out)
+{
+    const bool down = key.type == SDL_KEYDOWN;
+    const SDLKey sym = key.keysym.sym;
+    if (sym == SDLK_ESCAPE) {
+        if (down) {
+            out->type = SDL_QUIT;
+        }
+        return down;
+    }
+    if (sym == SDLK_RETURN && down && (key.keysym.mod & KMOD_ALT) != 0) {
+        SDL_WM_ToggleFullScreen(screen);
+        returnWasToggle = true;
+        return false;
+    }
+    if (sym == SDLK_RETURN && !down && returnWasToggle) {
+        returnWasToggle = false;
+        return false;
+    }
+    if (const unsigned bit = arrowBit(sym); bit != 0) {
+        return translateArrow(bit, down, out);
+    }
+    const int button = buttonForKey(sym);
+    if (button == noButton) {
+        return false;
+    }
+    makeButtonEvent(out, button, down);
+    return true;
+}
+
+} // namespace
 
 int nextEvent(SDL_Event* event)
 {
-    serviceSignal();
-    return SDL_PollEvent(event);
+    for (;;) {
+        serviceSignal();
+        if (SDL_PollEvent(event) == 0) {
+            return 0;
+        }
+        if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP) {
+            return 1;
+        }
+        const SDL_KeyboardEvent key = event->key;
+        if (translateKey(key, event)) {
+            return 1;
+        }
+        // A key that stands for no button: take the next event.
+    }
 }
 
 void drainEvents()
@@ -13,4 +182,34 @@ void drainEvents()
     SDL_Event event;
     while (nextEvent(&event) != 0) {
     }
+}
+
+int16_t pressShoulder(Uint8 button)
+{
+    if (button == ButtonL) {
+        game.leftHeld = 1;
+        return static_cast<int16_t>(game.rightHeld != 0);
+    }
+    game.rightHeld = 1;
+    return static_cast<int16_t>(game.leftHeld != 0);
+}
+
+void releaseShoulder(Uint8 button)
+{
+    if (button == ButtonL) {
+        game.leftHeld = 0;
+    } else if (button == ButtonR) {
+        game.rightHeld = 0;
+    }
+}
+
+bool pressVolume(Uint8 button)
+{
+    if (button != ButtonVolumeUp && button != ButtonVolumeDown) {
+        return false;
+    }
+    constexpr int volumeStep = 2;
+    changeVolume(button == ButtonVolumeUp ? volumeStep : -volumeStep);
+    playSound(SoundBite, 0);
+    return true;
 }

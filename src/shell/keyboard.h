@@ -1,12 +1,31 @@
-// The one place every input pump takes its next event from.
+// The one place every input pump and the name editor take their next event from.
 #pragma once
 
 #include <SDL.h>
 
-// Like SDL_PollEvent. On a desktop, keys become the console's joystick button
-// events. A termination signal that has arrived is acted on here first, so
-// every wait and pump notices it.
+#include <cstdint>
+
+// Like SDL_PollEvent, but on a desktop the keyboard stands in for the console:
+// arrow and keypad keys, Return, Tab, L, R, A, B, X, Y and the volume keys come
+// out as joystick 0 button presses and releases with the console's numbers,
+// Escape as the quit event; Alt+Return toggles fullscreen. Other keys are
+// skipped; every other event, a real joystick's included, comes out unchanged.
+// A termination signal that has arrived is acted on here first, so every wait
+// and pump notices it.
 int nextEvent(SDL_Event* event);
 
 // Polls and drops every pending event, handling none of them.
 void drainEvents();
+
+// How long a wait or the name editor sleeps after finding no event: short
+// enough that no press feels late, long enough that an idle screen costs
+// almost nothing.
+inline constexpr Uint32 idlePollMs = 10;
+
+// What every pump and the name editor do alike with a button event.
+// L or R went down: sets its held flag; 1 when the other one is held too (the quit chord).
+int16_t pressShoulder(Uint8 button);
+// L or R went up: clears its held flag. Other buttons change nothing.
+void releaseShoulder(Uint8 button);
+// Volume up or down: moves the volume and plays the feedback sound. False for other buttons.
+bool pressVolume(Uint8 button);

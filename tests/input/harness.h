@@ -1,0 +1,57 @@
+// What the input and high-score tests share: SDL under the dummy drivers with a
+// 320x240 screen, helpers that queue events, pictures made on the spot, and a
+// recorder of the sound calls and sleeps the game makes.
+//
+// The recorder replaces playSound, playSoundLooped, stopSound, changeVolume and
+// SDL_Delay at link time (ld --wrap), so the tests see every call in order and
+// can hand in input "while the game sleeps": a batch of idleInput is queued at
+// each short sleep (a wait or the name editor finding nothing to do), a batch of
+// settleInput at each long one (the pause after a continue button).
+#pragma once
+
+#include "render/surfaces.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct SoundCall {
+    std::string what; // "play", "loop", "stop" or "volume"
+    int first;        // the sound, or the volume change
+    int second;       // play's loops; 0 otherwise
+
+    bool operator==(const SoundCall&) const = default;
+};
+
+extern std::vector<SoundCall> soundCalls;
+extern std::vector<Uint32> delays;
+extern std::deque<std::vector<SDL_Event>> idleInput;
+extern std::deque<std::vector<SDL_Event>> settleInput;
+// Off: the recorded sleeps take no time (the default). On: they really sleep.
+extern bool realDelays;
+
+// Forgets every recorded call and scripted batch; sleeps are not taken.
+void resetRecorder();
+
+// Starts SDL's video once for the whole test program and gives `screen`.
+void startVideo();
+// Drops whatever is queued, without looking at it.
+void clearQueue();
+
+SDL_Event buttonEvent(Uint8 button, bool down = true);
+SDL_Event keyEvent(SDLKey key, bool down = true, SDLMod mod = KMOD_NONE);
+SDL_Event quitEvent();
+void push(const SDL_Event& event);
+void pushButton(Uint8 button, bool down = true);
+// A press immediately followed by its release.
+void tapButton(Uint8 button);
+void pushKey(SDLKey key, bool down = true, SDLMod mod = KMOD_NONE);
+
+// Writes a one-colour 24-bit BMP.
+void writePicture(const std::string& path, Uint8 r, Uint8 g, Uint8 b, int w = screenWidth, int h = screenHeight);
+// The colour at (x, y) of a 24-bit surface as 0xRRGGBB.
+Uint32 rgbAt(SDL_Surface* surface, int x, int y);
+// How many pixels of the rectangle have exactly this colour.
+int countColour(SDL_Surface* surface, const SDL_Rect& area, Uint32 rgb);

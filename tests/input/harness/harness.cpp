@@ -1,0 +1,167 @@
+#include "input/harness.h"
+
+#include <cstdint>
+#include <cstring>
+
+std::vector<SoundCall> soundCalls;
+std::vector<Uint32> delays;
+std::deque<std::vector<SDL_Event>> idleInput;
+std::deque<std::vector<SDL_Event>> settleInput;
+bool realDelays = false;
+
+namespace {
+constexpr Uint32 longestIdleSleep = 50; // anything longer is a settle pause
+}
+
+// The linker sends the game's calls here (--wrap); the real sound functions are
+// never called, so no audio device or effect files are needed.
+extern "C" {
+void __real_SDL_Delay(Uint32 ms);
+
+void __wrap__Z9playSoundss(int16_t index, int16_t loops)
+{
+    soundCalls.push_back({"play", index, loops});
+}
+
+void __wrap__Z15playSoundLoopeds(int16_t index)
+{
+    soundCalls.push_back({"loop", index, 0});
+}
+
+void __wrap__Z9stopSounds(int16_t index)
+{
+    soundCalls.push_back({"stop", index, 0});
+}
+
+void __wrap__Z12changeVolumei(int delta)
+{
+    soundCalls.push_back({"volume", delta, 0});
+}
+
+void __wrap_SDL_Delay(Uint32 ms)
+{
+    delays.push_back(ms);
+    auto& script = ms <= longestIdleSleep ? idleInput : settleInput;
+    if (!script.empty()) {
+        for (const SDL_Event& e : script.front()) {
+            push(e);
+        }
+        script.pop_front();
+    }
+    if (realDelays) {
+        __real_SDL_Delay(ms);
+    }
+}
+}
+
+void resetRecorder()
+{
+    soundCalls.clear();
+    delays.clear();
+    idleInput.clear();
+    settleInput.clear();
+    realDelays = false;
+}
+
+void startVideo()
+{
+    if (screen != nullptr) {
+        return;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return;
+    }
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+}
+
+void clearQueue()
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+    }
+}
+
+SDL_Event buttonEvent(Uint8 button, bool down)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    e.jbutton.which = 0;
+    e.jbutton.button = button;
+    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event keyEvent(SDLKey key, bool down, SDLMod mod)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event quitEvent()
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_QUIT;
+    return e;
+}
+
+void push(const SDL_Event& event)
+{
+    SDL_Event copy = event;
+    SDL_PushEvent(&copy);
+}
+
+void pushButton(Uint8 button, bool down)
+{
+    push(buttonEvent(button, down));
+}
+
+void tapButton(Uint8 button)
+{
+    pushButton(button, true);
+    pushButton(button, false);
+}
+
+void pushKey(SDLKey key, bool down, SDLMod mod)
+{
+    push(keyEvent(key, down, mod));
+}
+
+void writePicture(const std::string& path, Uint8 r, Uint8 g, Uint8 b, int w, int h)
+{
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xff0000, 0x00ff00, 0x0000ff, 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+    SDL_SaveBMP(s, path.c_str());
+    SDL_FreeSurface(s);
+}
+
+Uint32 rgbAt(SDL_Surface* surface, int x, int y)
+{
+    SDL_LockSurface(surface);
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 3;
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, p, 3);
+    SDL_UnlockSurface(surface);
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+}
+
+int countColour(SDL_Surface* surface, const SDL_Rect& area, Uint32 rgb)
+{
+    int n = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            n += rgbAt(surface, x, y) == rgb;
+        }
+    }
+    return n;
+}

@@ -1,0 +1,156 @@
+#include "input/harness.h"
+#include "shell/input.h"
+#include "shell/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    int type;
+    int button;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& s)
+{
+    return out << "{type " << s.type << ", button " << s.button << "}";
+}
+
+constexpr Seen down(int button) { return {SDL_JOYBUTTONDOWN, button}; }
+constexpr Seen up(int button) { return {SDL_JOYBUTTONUP, button}; }
+
+// Everything nextEvent hands out until the queue is empty.
+std::vector<Seen> takeAll()
+{
+    std::vector<Seen> seen;
+    SDL_Event e;
+    while (nextEvent(&e) != 0) {
+        const bool isButton = e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP;
+        if (isButton) {
+            EXPECT_EQ(e.jbutton.which, 0) << "keys stand for joystick 0";
+        }
+        seen.push_back({e.type, isButton ? e.jbutton.button : -1});
+    }
+    return seen;
+}
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startVideo();
+        ASSERT_NE(screen, nullptr);
+        clearQueue();
+    }
+    void TearDown() override { clearQueue(); }
+};
+
+TEST_F(KeyboardTest, EveryKeyOfTheTableGivesItsButton)
+{
+    struct Case {
+        SDLKey key;
+        int button;
+    };
+    const Case cases[] = {
+        {SDLK_UP, 0},         {SDLK_DOWN, 4},      {SDLK_LEFT, 2},          {SDLK_RIGHT, 6},
+        {SDLK_KP8, 0},        {SDLK_KP7, 1},       {SDLK_KP4, 2},           {SDLK_KP1, 3},
+        {SDLK_KP2, 4},        {SDLK_KP3, 5},       {SDLK_KP6, 6},           {SDLK_KP9, 7},
+        {SDLK_KP5, 18},       {SDLK_RETURN, 8},    {SDLK_KP_ENTER, 8},      {SDLK_SPACE, 8},
+        {SDLK_TAB, 9},        {SDLK_l, 10},        {SDLK_r, 11},            {SDLK_a, 12},
+        {SDLK_b, 13},         {SDLK_x, 14},        {SDLK_y, 15},            {SDLK_EQUALS, 16},
+        {SDLK_KP_PLUS, 16},   {SDLK_MINUS, 17},    {SDLK_KP_MINUS, 17},
+    };
+    for (const Case& c : cases) {
+        pushKey(c.key, true);
+        pushKey(c.key, false);
+        EXPECT_EQ(takeAll(), (std::vector<Seen>{down(c.button), up(c.button)})) << "key " << c.key;
+    }
+}
+
+TEST_F(KeyboardTest, TwoArrowsHeldGiveTheDiagonalAndReleasingOnePressesTheOther)
+{
+    struct Case {
+        SDLKey first, second;
+        int firstButton, diagonal, secondButton;
+    };
+    const Case cases[] = {
+        {SDLK_UP, SDLK_LEFT, 0, 1, 2},
+        {SDLK_DOWN, SDLK_LEFT, 4, 3, 2},
+        {SDLK_DOWN, SDLK_RIGHT, 4, 5, 6},
+        {SDLK_UP, SDLK_RIGHT, 0, 7, 6},
+        {SDLK_LEFT, SDLK_UP, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        pushKey(c.first, true);
+        pushKey(c.second, true);
+        pushKey(c.second, false); // the first arrow is still held
+        pushKey(c.first, false);
+        EXPECT_EQ(takeAll(), (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.firstButton),
+                                                up(c.firstButton)}))
+            << "arrows " << c.first << " then " << c.second;
+
+        // Letting go of the first arrow instead leaves the second one pressed.
+        pushKey(c.first, true);
+        pushKey(c.second, true);
+        pushKey(c.first, false);
+        pushKey(c.second, false);
+        EXPECT_EQ(takeAll(), (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.secondButton),
+                                                up(c.secondButton)}))
+            << "arrows " << c.first << " then " << c.second;
+    }
+}
+
+TEST_F(KeyboardTest, EscapeIsTheQuitEventAndItsReleaseNothing)
+{
+    pushKey(SDLK_ESCAPE, true);
+    pushKey(SDLK_ESCAPE, false);
+    EXPECT_EQ(takeAll(), (std::vector<Seen>{{SDL_QUIT, -1}}));
+}
+
+TEST_F(KeyboardTest, UnlistedKeysAreSkippedAndOtherEventsPassUnchanged)
+{
+    pushKey(SDLK_q, true);
+    pushKey(SDLK_F1, true);
+    pushKey(SDLK_q, false);
+    pushButton(5, true); // a real joystick
+    SDL_Event resize;
+    std::memset(&resize, 0, sizeof resize);
+    resize.type = SDL_VIDEORESIZE;
+    resize.resize.w = 640;
+    resize.resize.h = 480;
+    push(resize);
+    pushKey(SDLK_c, false);
+    push(quitEvent());
+
+    SDL_Event e;
+    ASSERT_EQ(nextEvent(&e), 1);
+    EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN) << "the skipped keys do not end the poll";
+    EXPECT_EQ(e.jbutton.button, 5);
+    EXPECT_EQ(e.jbutton.state, SDL_PRESSED);
+    ASSERT_EQ(nextEvent(&e), 1);
+    EXPECT_EQ(e.type, SDL_VIDEORESIZE);
+    EXPECT_EQ(e.resize.w, 640);
+    ASSERT_EQ(nextEvent(&e), 1);
+    EXPECT_EQ(e.type, SDL_QUIT);
+    EXPECT_EQ(nextEvent(&e), 0);
+}
+
+TEST_F(KeyboardTest, AltReturnTogglesFullscreenWithoutAButton)
+{
+    pushKey(SDLK_RETURN, true, KMOD_LALT);
+    pushKey(SDLK_RETURN, false, KMOD_LALT);
+    pushKey(SDLK_RETURN, true, KMOD_RALT);
+    pushKey(SDLK_RETURN, false);
+    EXPECT_TRUE(takeAll().empty());
+
+    // Return on its own is start again.
+    pushKey(SDLK_RETURN, true);
+    pushKey(SDLK_RETURN, false);
+    EXPECT_EQ(takeAll(), (std::vector<Seen>{down(8), up(8)}));
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "input/harness.h"
+#include "shell/input.h"
+#include "shell/keyboard.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using Calls = std::vector<SoundCall>;
+
+class WaitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startVideo();
+        ASSERT_NE(screen, nullptr);
+        clearQueue();
+        resetRecorder();
+        makeWorld(2, 1, 1, 0, 0);
+        playerFish().state = 1;
+    }
+    void TearDown() override
+    {
+        clearQueue();
+        resetRecorder();
+        resetGameState();
+    }
+    static long settlePauses() { return std::count(delays.begin(), delays.end(), 500u); }
+};
+
+TEST_F(WaitTest, EachContinueButtonEndsTheWaitAfterTheSettlePause)
+{
+    for (Uint8 button : {ButtonStart, ButtonSelect, ButtonA, ButtonB, ButtonY, ButtonClick}) {
+        resetRecorder();
+        pushButton(button);
+        settleInput = {{buttonEvent(ButtonX), buttonEvent(ButtonStart)}}; // arrives during the pause
+        EXPECT_EQ(waitForButton(), 0) << "button " << int{button};
+        EXPECT_EQ(delays, (std::vector<Uint32>{500})) << "button " << int{button};
+        EXPECT_EQ(game.mapView, 0) << "what came during the pause is dropped unseen";
+        SDL_Event e;
+        EXPECT_EQ(SDL_PollEvent(&e), 0);
+    }
+}
+
+TEST_F(WaitTest, StickXVolumeAndOtherButtonsDoNotEndTheWait)
+{
+    for (Uint8 button = 0; button < 8; ++button) {
+        tapButton(button);
+    }
+    tapButton(ButtonX);
+    tapButton(ButtonVolumeUp);
+    tapButton(ButtonL);
+    tapButton(ButtonR);
+    tapButton(19);
+    idleInput = {{}, {}, {buttonEvent(ButtonStart)}};
+    EXPECT_EQ(waitForButton(), 0);
+    EXPECT_TRUE(idleInput.empty()) << "the wait went on until start came";
+    EXPECT_EQ(game.mapView, 1) << "X toggles the map without ending the wait";
+    EXPECT_EQ(soundCalls, (Calls{{"volume", 2, 0}, {"play", 0, 0}}));
+    EXPECT_EQ(playerFish().heading, 0) << "the stick steers nothing between screens";
+    EXPECT_EQ(settlePauses(), 1);
+    const long idle = std::count_if(delays.begin(), delays.end(), [](Uint32 ms) { return ms == idlePollMs; });
+    EXPECT_EQ(idle, 3) << "an empty poll sleeps a little before polling again";
+    EXPECT_GE(idlePollMs, 1u);
+    EXPECT_LE(idlePollMs, 20u);
+}
+
+TEST_F(WaitTest, ARespawnsOnlyADeadPlayerFishAndContinues)
+{
+    for (const int state : {1, -1}) {
+        resetRecorder();
+        playerFish().state = static_cast<int16_t>(state);
+        game.rescuePoints = 9;
+        pushButton(ButtonA);
+        EXPECT_EQ(waitForButton(), 0);
+        EXPECT_EQ(playerFish().state, 1);
+        EXPECT_EQ(game.rescuePoints, state < 0 ? 0 : 9);
+        EXPECT_EQ(soundCalls, (state < 0 ? Calls{{"loop", 1, 0}} : Calls{}));
+    }
+}
+
+TEST_F(WaitTest, AChordLaterInTheSameBurstWinsOverContinueButtons)
+{
+    pushButton(ButtonStart);
+    pushButton(ButtonA);
+    pushButton(ButtonL);
+    pushButton(ButtonB);
+    pushButton(ButtonR);
+    pushButton(ButtonY); // after the chord: left queued
+    EXPECT_EQ(waitForButton(), 1);
+    EXPECT_EQ(settlePauses(), 0);
+    SDL_Event e;
+    ASSERT_EQ(SDL_PollEvent(&e), 1);
+    EXPECT_EQ(e.jbutton.button, ButtonY);
+}
+
+TEST_F(WaitTest, TheQuitEventEndsTheWaitAtOnce)
+{
+    pushButton(ButtonStart);
+    push(quitEvent());
+    EXPECT_EQ(waitForButton(), 1);
+    EXPECT_EQ(settlePauses(), 0);
+
+    idleInput = {{}, {keyEvent(SDLK_ESCAPE)}};
+    EXPECT_EQ(waitForButton(), 1) << "Escape on a desktop";
+}
+
+TEST_F(WaitTest, ReleasesDroppedInTheSettlePauseLeaveTheFlagsSet)
+{
+    pushButton(ButtonR);
+    pushButton(ButtonStart);
+    settleInput = {{buttonEvent(ButtonR, false)}};
+    EXPECT_EQ(waitForButton(), 0);
+    EXPECT_EQ(game.rightHeld, 1) << "the release was drained, not handled";
+
+    // Later, a single press of L completes the chord.
+    pushButton(ButtonL);
+    EXPECT_EQ(waitForButton(), 1);
+}
+
+TEST_F(WaitTest, FlagsLeftFromAChordCompleteItOnASinglePress)
+{
+    game.leftHeld = 1;
+    game.rightHeld = 1;
+    pushButton(ButtonR);
+    EXPECT_EQ(waitForButton(), 1);
+
+    // Released in the wait itself, they are forgotten.
+    game.leftHeld = 1;
+    game.rightHeld = 1;
+    pushButton(ButtonL, false);
+    pushButton(ButtonR, false);
+    pushButton(ButtonL);
+    pushButton(ButtonStart);
+    EXPECT_EQ(waitForButton(), 0);
+    EXPECT_EQ(game.leftHeld, 1);
+    EXPECT_EQ(game.rightHeld, 0);
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(WaitTest, AnIdleWaitCostsAlmostNoProcessorTime)
+{
+    realDelays = true;
+    idleInput.assign(100, {});
+    idleInput.push_back({buttonEvent(ButtonStart)});
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
+    EXPECT_EQ(waitForButton(), 0);
+    const double cpu = cpuSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    RecordProperty("idle_wait_cpu_percent", std::to_string(100.0 * cpu / wall));
+    EXPECT_GT(wall, 0.5);
+    EXPECT_LT(cpu / wall, 0.04) << cpu << " s of processor over " << wall << " s";
+}
+
+} // namespace

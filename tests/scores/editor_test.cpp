@@ -1,0 +1,263 @@
+#include "input/harness.h"
+#include "render/font.h"
+#include "scores/scores.h"
+#include "shell/input.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Calls = std::vector<SoundCall>;
+
+constexpr Uint32 red = 0xC80000;
+constexpr Uint32 green = 0x00C800;
+constexpr Uint32 boxBlue = 0x007EFF;
+constexpr Uint32 black = 0x000000;
+
+// The name editor over a green picture, with a solid white font, on a red screen.
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startVideo();
+        ASSERT_NE(screen, nullptr);
+        clearQueue();
+        resetRecorder();
+        fs::create_directory("bmp");
+        writePicture("bmp/topten2.bmp", 0, 200, 0);
+        writePicture("bmp/alpha.bmp", 255, 255, 255, 324, 150);
+        loadFont();
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 200, 0, 0));
+        std::memset(highScores, 0, sizeof highScores);
+        roundEntry = {{' '}, 0, 0, 0};
+        nameCursor = 0;
+        game = GameState{};
+    }
+    void TearDown() override
+    {
+        freeFont();
+        clearQueue();
+        resetRecorder();
+        resetGameState();
+    }
+
+    // One step of the editor with exactly this event waiting.
+    static int stepWith(const SDL_Event& e)
+    {
+        push(e);
+        return editNameStep(screen);
+    }
+
+    TempDir dir{};
+    ScopedChdir inDir{dir.path()};
+};
+
+TEST_F(EditorTest, StickUpAndDownCycleThroughSpaceAndTheLetters)
+{
+    struct Case {
+        char before;
+        Uint8 button;
+        char after;
+    };
+    const Case cases[] = {
+        {' ', ButtonUp, 'A'},   {' ', ButtonDown, 'Z'}, {'Z', ButtonUp, ' '},  {'A', ButtonDown, ' '},
+        {'M', ButtonUp, 'N'},   {'M', ButtonDown, 'L'}, {'Y', ButtonUp, 'Z'},  {'B', ButtonDown, 'A'},
+        {'\0', ButtonUp, 'A'},  {'\0', ButtonDown, 'Z'}, {'7', ButtonUp, 'A'}, {'7', ButtonDown, 'Z'},
+    };
+    for (const Case& c : cases) {
+        std::memset(roundEntry.name, 0, sizeof roundEntry.name);
+        nameCursor = 3;
+        roundEntry.name[3] = c.before;
+        EXPECT_EQ(stepWith(buttonEvent(c.button)), 0);
+        EXPECT_EQ(roundEntry.name[3], c.after) << "'" << c.before << "' button " << int{c.button};
+        EXPECT_EQ(nameCursor, 3);
+    }
+}
+
+TEST_F(EditorTest, TheCursorStaysWithinNineCharactersAndTheNameGrowsToTheRight)
+{
+    EXPECT_EQ(stepWith(buttonEvent(ButtonLeft)), 0);
+    EXPECT_EQ(nameCursor, 0);
+    EXPECT_STREQ(roundEntry.name, " ");
+
+    stepWith(buttonEvent(ButtonUp));    // "A"
+    stepWith(buttonEvent(ButtonRight)); // "A ", at 1
+    stepWith(buttonEvent(ButtonUp));
+    stepWith(buttonEvent(ButtonUp));    // "AB"
+    EXPECT_STREQ(roundEntry.name, "AB");
+    EXPECT_EQ(nameCursor, 1);
+
+    stepWith(buttonEvent(ButtonLeft)); // the character moved onto is blanked
+    EXPECT_STREQ(roundEntry.name, " B") << "the name never gets shorter";
+    EXPECT_EQ(nameCursor, 0);
+
+    for (int i = 0; i < 12; ++i) {
+        stepWith(buttonEvent(ButtonRight));
+    }
+    EXPECT_EQ(nameCursor, 8);
+    EXPECT_STREQ(roundEntry.name, "         ") << "nine characters at most";
+    EXPECT_EQ(roundEntry.name[9], '\0');
+}
+
+TEST_F(EditorTest, TheQuitEventIsIgnoredAndLPlusRIsTheChord)
+{
+    EXPECT_EQ(stepWith(quitEvent()), 0);
+    EXPECT_EQ(editNameStep(screen), 0) << "nothing waiting";
+
+    EXPECT_EQ(stepWith(buttonEvent(ButtonL)), 0);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonL, false)), 0);
+    EXPECT_EQ(game.leftHeld, 0);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonR)), 0) << "L was let go first";
+    EXPECT_EQ(stepWith(buttonEvent(ButtonL)), -1);
+}
+
+TEST_F(EditorTest, VolumeButtonsWorkInTheEditor)
+{
+    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeDown)), 0);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeUp)), 0);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonStart)), 0);
+    EXPECT_EQ(soundCalls, (Calls{{"volume", -2, 0}, {"play", 0, 0}, {"volume", 2, 0}, {"play", 0, 0}}));
+}
+
+TEST_F(EditorTest, AQualifyingScoreIsNamedSavedAndShownOverThePicture)
+{
+    game.rescuePoints = 150;
+    roundEntry.score = 160;
+    roundEntry.killed = 40;
+    roundEntry.frames = 900;
+    highScores[0] = {"KORAL", 74, 13, 1134};
+    pushButton(ButtonUp);
+    push(quitEvent());
+    idleInput = {{buttonEvent(ButtonRight), buttonEvent(ButtonUp)}, {}, {buttonEvent(ButtonUp)}, {buttonEvent(ButtonA)}};
+
+    EXPECT_TRUE(enterHighScore(screen));
+    EXPECT_TRUE(idleInput.empty());
+    EXPECT_STREQ(highScores[0].name, "AB");
+    EXPECT_EQ(highScores[0].score, 150) << "the table takes the final score";
+    EXPECT_EQ(highScores[0].killed, 40);
+    EXPECT_EQ(highScores[0].frames, 900);
+    EXPECT_STREQ(highScores[1].name, "KORAL");
+    EXPECT_EQ(fs::file_size("topten"), 160u);
+
+    EXPECT_EQ(rgbAt(screen, 300, 10), green) << "the first pass shows the whole picture";
+    EXPECT_EQ(rgbAt(screen, 5, 230), green);
+    EXPECT_EQ(rgbAt(screen, 8, 146), boxBlue);
+    EXPECT_EQ(rgbAt(screen, 192, 166), boxBlue);
+    EXPECT_EQ(rgbAt(screen, 186, 162), black) << "inside the box, clear of the text";
+    EXPECT_GT(countColour(screen, {12, 152, 72, 8}, 0xFFFFFF), 0) << "the name is drawn";
+    EXPECT_GT(countColour(screen, {44, 190, 112, 10}, 0xFFFFFF), 0) << "the help line is drawn";
+}
+
+TEST_F(EditorTest, OnlyAScoreAbove100AndAboveTheLastPlaceQualifies)
+{
+    struct Case {
+        int score, last;
+        bool qualifies;
+    };
+    const Case cases[] = {
+        {100, 0, false}, {101, 0, true},   {101, 100, true}, {101, 101, false}, {150, 150, false},
+        {150, 149, true}, {-5, -10, false}, {200, -1, true},  {32767, 32767, false},
+    };
+    for (const Case& c : cases) {
+        highScores[9].score = static_cast<int16_t>(c.last);
+        game.rescuePoints = static_cast<int16_t>(c.score);
+        EXPECT_EQ(scoreQualifies(), c.qualifies) << c.score << " against " << c.last;
+    }
+}
+
+TEST_F(EditorTest, AScoreThatDoesNotQualifyTakesNoInputAndSavesNothing)
+{
+    game.rescuePoints = 100;
+    pushButton(ButtonA);
+    EXPECT_FALSE(enterHighScore(screen));
+    EXPECT_FALSE(fs::exists("topten"));
+    EXPECT_EQ(highScores[9].score, 0);
+    SDL_Event e;
+    EXPECT_EQ(SDL_PollEvent(&e), 1) << "the A is left for the next wait";
+    EXPECT_EQ(rgbAt(screen, 100, 150), red) << "nothing drawn";
+}
+
+TEST_F(EditorTest, WithoutItsPictureTheEditorDrawsOverTheScreen)
+{
+    fs::remove("bmp/topten2.bmp");
+    game.rescuePoints = 101;
+    idleInput = {{}, {}, {buttonEvent(ButtonA)}};
+    EXPECT_TRUE(enterHighScore(screen));
+    EXPECT_EQ(rgbAt(screen, 300, 10), red);
+    EXPECT_EQ(rgbAt(screen, 8, 146), boxBlue);
+    EXPECT_EQ(highScores[0].score, 101);
+}
+
+TEST_F(EditorTest, LaterPassesRedrawOnlyUnderTheNameBoxAndAFailedBlitReloads)
+{
+    SDL_Surface* picture = loadBmp("bmp/topten2.bmp");
+    ASSERT_NE(picture, nullptr);
+    drawNameBackdrop(screen, picture, false);
+    EXPECT_EQ(rgbAt(screen, 5, 5), red) << "a later pass leaves the rest of the screen";
+    EXPECT_EQ(rgbAt(screen, 100, 146), boxBlue);
+    EXPECT_EQ(rgbAt(screen, 100, 156), black);
+    drawNameBackdrop(screen, picture, true);
+    EXPECT_EQ(rgbAt(screen, 5, 5), green);
+    SDL_FreeSurface(picture);
+
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 200, 0, 0));
+    picture = nullptr; // lost: the blit cannot happen
+    drawNameBackdrop(screen, picture, true);
+    EXPECT_NE(picture, nullptr) << "taken from its file again";
+    EXPECT_EQ(rgbAt(screen, 5, 5), red) << "the failed pass skips the blit";
+    EXPECT_EQ(rgbAt(screen, 8, 146), boxBlue) << "but still draws the box";
+    SDL_FreeSurface(picture);
+}
+
+using EditorDeathTest = EditorTest;
+
+TEST_F(EditorDeathTest, LAndRTogetherLeaveWithoutSaving)
+{
+    game.rescuePoints = 300;
+    EXPECT_EXIT(
+        {
+            pushButton(ButtonUp);
+            pushButton(ButtonR);
+            pushButton(ButtonL);
+            pushButton(ButtonA);
+            enterHighScore(screen);
+            std::abort();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists("topten")) << "nothing was saved";
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(EditorTest, AnIdleEditorCostsLittleProcessorTime)
+{
+    realDelays = true;
+    game.rescuePoints = 200;
+    idleInput.assign(100, {});
+    idleInput.push_back({buttonEvent(ButtonA)});
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
+    EXPECT_TRUE(enterHighScore(screen));
+    const double cpu = cpuSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    RecordProperty("idle_editor_cpu_percent", std::to_string(100.0 * cpu / wall));
+    EXPECT_LT(cpu / wall, 0.04) << cpu << " s of processor over " << wall << " s";
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "input/harness.h"
+#include "render/font.h"
+#include "scores/scores.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ScoreEntry entry(const char* name, int score, int killed = 0, int frames = 0)
+{
+    ScoreEntry e{};
+    std::strncpy(e.name, name, sizeof e.name);
+    e.score = static_cast<int16_t>(score);
+    e.killed = static_cast<int16_t>(killed);
+    e.frames = static_cast<int16_t>(frames);
+    return e;
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string tableBytes()
+{
+    return {reinterpret_cast<const char*>(highScores), sizeof highScores};
+}
+
+void writeBytes(const std::string& path, const void* data, size_t size)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(highScores, 0, sizeof highScores);
+        roundEntry = {{' '}, 0, 0, 0};
+        nameCursor = 0;
+        resetRecorder();
+    }
+    void TearDown() override { resetGameState(); }
+
+    TempDir dir{};
+    ScopedChdir inDir{dir.path()};
+};
+
+TEST_F(TableTest, ANewFileGivesTheDefaultTableAndStaysEmptyUntilASave)
+{
+    loadHighScores();
+    EXPECT_STREQ(highScores[0].name, "KORAL");
+    EXPECT_EQ(highScores[0].killed, 13);
+    EXPECT_EQ(highScores[0].score, 74);
+    EXPECT_EQ(highScores[0].frames, 1134);
+    for (int i = 1; i < highScoreCount; ++i) {
+        EXPECT_EQ(highScores[i].score, 0) << i;
+        EXPECT_EQ(highScores[i].name[0], '\0') << i;
+    }
+    ASSERT_TRUE(fs::exists("topten"));
+    EXPECT_EQ(fs::file_size("topten"), 0u);
+}
+
+TEST_F(TableTest, AShortFileEmptiesEveryPlaceButKeepsWhatTheDefaultDoesNotTouch)
+{
+    ScoreEntry partial[2] = {entry("NEMO", 300, 4, 500), entry("DORY", 250, 2, 99)};
+    writeBytes("topten", partial, sizeof partial);
+    loadHighScores();
+    EXPECT_STREQ(highScores[0].name, "KORAL");
+    EXPECT_EQ(highScores[0].score, 74);
+    EXPECT_EQ(highScores[1].score, 0);
+    EXPECT_EQ(highScores[1].killed, 0);
+    EXPECT_EQ(highScores[1].name[0], '\0');
+    EXPECT_STREQ(highScores[1].name + 1, "ORY") << "the rest of the name keeps what was read";
+    EXPECT_EQ(highScores[1].frames, 99) << "frames keep what was read";
+    EXPECT_EQ(fs::file_size("topten"), sizeof partial) << "loading never writes";
+}
+
+TEST_F(TableTest, AFullFileIsReadAsItIs)
+{
+    ScoreEntry table[highScoreCount] = {entry("SHARKBAIT", 900, 1, 2), entry("NEG", -5, 3, -4)};
+    std::memcpy(table[2].name, "TENLETTERS", 10); // no zero byte
+    table[2].score = 42;
+    writeBytes("topten", table, sizeof table);
+    loadHighScores();
+    EXPECT_EQ(std::memcmp(highScores, table, sizeof table), 0);
+}
+
+TEST_F(TableTest, ATableFileThatCannotBeOpenedLeavesTheTableEmpty)
+{
+    fs::create_directory("topten"); // cannot be opened for writing
+    loadHighScores();
+    for (const ScoreEntry& e : highScores) {
+        EXPECT_EQ(e.score, 0);
+    }
+}
+
+using TableDeathTest = TableTest;
+
+TEST_F(TableDeathTest, WithTheStandardStreamsClosedTheFileIsStillRead)
+{
+    ScoreEntry table[highScoreCount] = {entry("NEMO", 321, 1, 2)};
+    writeBytes("topten", table, sizeof table);
+    EXPECT_EXIT(
+        {
+            close(0); // the table file is given descriptor 0
+            loadHighScores();
+            std::exit(highScores[0].score == 321 ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(TableTest, TheFileIsCreatedReadableAndWritableByOwnerAndGroup)
+{
+    const mode_t previous = umask(0);
+    loadHighScores();
+    umask(previous);
+    struct stat info{};
+    ASSERT_EQ(stat("topten", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0660u);
+}
+
+TEST_F(TableTest, CompareScoresPutsTheHigherScoreFirst)
+{
+    EXPECT_EQ(compareScores(entry("A", 5), entry("B", 9)), 1);
+    EXPECT_EQ(compareScores(entry("A", 9), entry("B", 5)), -1);
+    EXPECT_EQ(compareScores(entry("A", 7), entry("B", 7)), 0);
+    EXPECT_EQ(compareScores(entry("A", -1), entry("B", 1)), 1) << "scores compare signed";
+}
+
+TEST_F(TableTest, ASavedScoreSortsBelowEqualScoresAndTheFileReadsBackEqual)
+{
+    const int scores[highScoreCount] = {500, 400, 300, 300, 200, 150, 150, 120, 110, 105};
+    for (int i = 0; i < highScoreCount; ++i) {
+        highScores[i] = entry(std::string(1, static_cast<char>('A' + i)).c_str(), scores[i], i, 100 + i);
+    }
+    std::strcpy(roundEntry.name, "NEMO");
+    roundEntry.score = 170; // the points before the deduction
+    roundEntry.killed = 8;
+    roundEntry.frames = 2048;
+    game.rescuePoints = 150; // the final score
+    saveHighScore();
+
+    const char* expected[highScoreCount] = {"A", "B", "C", "D", "E", "F", "G", "NEMO", "H", "I"};
+    for (int i = 0; i < highScoreCount; ++i) {
+        EXPECT_STREQ(highScores[i].name, expected[i]) << "place " << i;
+    }
+    EXPECT_EQ(highScores[7].score, 150);
+    EXPECT_EQ(highScores[7].killed, 8);
+    EXPECT_EQ(highScores[7].frames, 2048);
+
+    const std::string saved = fileBytes("topten");
+    EXPECT_EQ(saved.size(), 160u);
+    EXPECT_EQ(saved, tableBytes());
+    const std::string before = tableBytes();
+    std::memset(highScores, 0, sizeof highScores);
+    loadHighScores();
+    EXPECT_EQ(tableBytes(), before);
+}
+
+TEST_F(TableTest, SavingOverwritesTheStartOfTheFileWithoutTruncatingIt)
+{
+    writeBytes("topten", std::string(200, 'x').data(), 200);
+    game.rescuePoints = 120;
+    saveHighScore();
+    const std::string saved = fileBytes("topten");
+    ASSERT_EQ(saved.size(), 200u);
+    EXPECT_EQ(saved.substr(0, 160), tableBytes());
+    EXPECT_EQ(saved.substr(160), std::string(40, 'x'));
+}
+
+TEST_F(TableTest, ASaveThatCannotWriteStillSortsTheTable)
+{
+    fs::create_directory("topten");
+    highScores[0] = entry("KORAL", 74, 13, 1134);
+    std::strcpy(roundEntry.name, "GILL");
+    game.rescuePoints = 101;
+    saveHighScore();
+    EXPECT_STREQ(highScores[0].name, "GILL");
+    EXPECT_STREQ(highScores[1].name, "KORAL");
+}
+
+TEST_F(TableTest, RowsShowNameKilledScoreFramesAndANameNeverRunsPastNineCharacters)
+{
+    struct Case {
+        ScoreEntry e;
+        const char* row;
+    };
+    ScoreEntry unterminated = entry("", 300, 1, 2);
+    std::memcpy(unterminated.name, "ABCDEFGHIJ", 10);
+    const Case cases[] = {
+        {entry("KORAL", 74, 13, 1134), "KORAL      13  74 1134"},
+        {entry("X", -42, -3, -1), "X          -3 -42   -1"},
+        {entry("NINE CHAR", 32767, -32768, 32767), "NINE CHAR -32768 32767 32767"},
+        {unterminated, "ABCDEFGHI   1 300    2"},
+    };
+    for (const Case& c : cases) {
+        char row[48];
+        formatScoreRow(c.e, row, sizeof row);
+        EXPECT_STREQ(row, c.row);
+    }
+}
+
+// The table over its frame, with a font whose every cell is solid white, so a
+// drawn row shows as a white band.
+class ShowTableTest : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        startVideo();
+        ASSERT_NE(screen, nullptr);
+        fs::create_directory("bmp");
+        writePicture("bmp/frame.bmp", 0, 0, 120);
+        writePicture("bmp/alpha.bmp", 255, 255, 255, 324, 150);
+        loadFont();
+    }
+    void TearDown() override
+    {
+        freeFont();
+        TableTest::TearDown();
+    }
+    static int whiteInRow(int i)
+    {
+        const SDL_Rect row = {54, static_cast<Sint16>(47 + 15 * i), 200, 8};
+        return countColour(screen, row, 0xFFFFFF);
+    }
+};
+
+TEST_F(ShowTableTest, EveryNonZeroScoreHasItsRowAndEmptyPlacesStayBlank)
+{
+    highScores[0] = entry("KORAL", 74, 13, 1134);
+    highScores[2] = entry("NEG", -5);
+    highScores[9] = entry("LAST", 1);
+    SDL_Rect smallClip = {0, 0, 10, 10};
+    SDL_SetClipRect(screen, &smallClip);
+    showHighScores(screen);
+
+    const int rowWidth = 22 * 8; // "%-9s %3d %3d %4d" in eight-pixel cells
+    EXPECT_EQ(whiteInRow(0), rowWidth * 8);
+    EXPECT_EQ(whiteInRow(1), 0) << "an empty place leaves its row blank";
+    // The font has no minus sign: that one cell stays empty.
+    EXPECT_EQ(whiteInRow(2), (rowWidth - 8) * 8) << "a negative score is shown";
+    for (int i = 3; i < 9; ++i) {
+        EXPECT_EQ(whiteInRow(i), 0) << "row " << i;
+    }
+    EXPECT_EQ(whiteInRow(9), rowWidth * 8) << "rows keep their places";
+    EXPECT_EQ(rgbAt(screen, 300, 230), 0x000078u) << "drawn over the whole frame";
+}
+
+} // namespace
