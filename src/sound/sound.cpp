@@ -54,11 +54,11 @@ void readCount(const char* value)
 }
 
 // Loads the effect `name` into slot `slot`; true when it loaded.
-bool loadEffect(const char* name, bool cut, int slot)
+bool loadEffect(const char* name, int slot)
 {
     char path[pathSize];
     const int length = std::snprintf(path, sizeof path, "wav/%s.wav", name);
-    if (cut || length < 0 || static_cast<size_t>(length) >= sizeof path) {
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
         // The path would not fit its buffer: report the name and leave the
         // slot to the next one instead of loading a file cut to another name.
         std::fprintf(stderr, "error load wav/%s.wav: %s\n", name, "the name is too long");
@@ -86,7 +86,7 @@ void readSoundList(const char* text)
             readCount(tokenValue(token.text));
         } else if (slot < soundCount) {
             // Names beyond the count have no slot to go into and are passed over.
-            if (loadEffect(tokenValue(token.text), token.truncated, slot)) {
+            if (loadEffect(tokenValue(token.text), slot)) {
                 ++slot;
             }
         }
@@ -104,6 +104,10 @@ void loadSounds()
     const int fd = openDataFile("wav/racket.elf");
     if (fd == -1) {
         std::fputs("error reading wav/racket.elf\n", stderr);
+        // Leaving with the device open lets the mixer thread run on while the
+        // audio library is torn down, and the program can die of that instead
+        // of ending with its status.
+        Mix_CloseAudio();
         std::exit(-1);
     }
     char* text = readWholeFile(fd);
