@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +46,7 @@ void readCount(const char* value)
     // with it rather than staying allocated where nothing can reach them.
     releaseTable();
     const long count = std::strtol(value, nullptr, 10);
-    if (count <= 0) {
+    if (count <= 0 || count > INT_MAX) {
         return;
     }
     sounds = static_cast<Mix_Chunk**>(std::calloc(static_cast<size_t>(count), sizeof(Mix_Chunk*)));
