@@ -1,10 +1,177 @@
 #include "sound/sound.h"
 
-// The mixer and the effects arrive with the sound work; until then the game is silent.
-void loadSounds() {}
-void playSound(int16_t, int16_t) {}
-void playSoundLooped(int16_t index) { playSound(index, -1); }
-void stopSound(int16_t) {}
-void changeVolume(int) {}
-void setChunkVolumes(int) {}
-void freeSounds() {}
+#include "data/scanner.h"
+#include "data/textfile.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+int soundCount = 0;
+Mix_Chunk** sounds = nullptr;
+int volume = 16;
+
+namespace {
+
+constexpr int audioRate = 22050;
+constexpr int audioChannels = 2;
+constexpr int audioBufferFrames = 128;
+constexpr int maxVolume = 128;
+constexpr size_t pathSize = 256;
+
+bool isSlot(int index)
+{
+    return index >= 0 && index < soundCount;
+}
+
+void releaseTable()
+{
+    for (int i = 0; i < soundCount; ++i) {
+        if (sounds[i] != nullptr) {
+            Mix_FreeChunk(sounds[i]);
+        }
+    }
+    std::free(sounds);
+    sounds = nullptr;
+    soundCount = 0;
+}
+
+void readCount(const char* value)
+{
+    // A second count line replaces the table; the effects already loaded go
+    // with it rather than staying allocated where nothing can reach them.
+    releaseTable();
+    const long count = std::strtol(value, nullptr, 10);
+    if (count <= 0 || count > INT_MAX) {
+        return;
+    }
+    sounds = static_cast<Mix_Chunk**>(std::calloc(static_cast<size_t>(count), sizeof(Mix_Chunk*)));
+    // A table that cannot be had leaves the game silent, not writing through nothing.
+    soundCount = sounds != nullptr ? static_cast<int>(count) : 0;
+}
+
+// Loads the effect `name` into slot `slot`; true when it loaded.
+bool loadEffect(const char* name, int slot)
+{
+    char path[pathSize];
+    const int length = std::snprintf(path, sizeof path, "wav/%s.wav", name);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
+        // The path would not fit its buffer: report the name and leave the
+        // slot to the next one instead of loading a file cut to another name.
+        std::fprintf(stderr, "error load wav/%s.wav: %s\n", name, "the name is too long");
+        return false;
+    }
+    sounds[slot] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (sounds[slot] == nullptr) {
+        std::fprintf(stderr, "error load %s: %s\n", path, Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void readSoundList(const char* text)
+{
+    Token token;
+    size_t position = 0;
+    size_t next = 0;
+    int slot = 0;
+    while (scanTaggedLine(text, position, soundTags, token, next)) {
+        position = next;
+        if (token.text[0] == '#') {
+            readCount(tokenValue(token.text));
+        } else if (slot < soundCount) {
+            // Names beyond the count have no slot to go into and are passed over.
+            if (loadEffect(tokenValue(token.text), slot)) {
+                ++slot;
+            }
+        }
+    }
+}
+
+void loadSounds()
+{
+    if (Mix_OpenAudio(audioRate, AUDIO_S16LSB, audioChannels, audioBufferFrames) != 0) {
+        std::fprintf(stderr, "error initialize audio: %s\n", Mix_GetError());
+        std::exit(1);
+    }
+    // Only -1 is a failed open: 0 and 1 are ordinary descriptors when the
+    // launcher closed the standard streams.
+    const int fd = openDataFile("wav/racket.elf");
+    if (fd == -1) {
+        std::fputs("error reading wav/racket.elf\n", stderr);
+        // Leaving with the device open lets the mixer thread run on while the
+        // audio library is torn down, and the program can die of that instead
+        // of ending with its status.
+        Mix_CloseAudio();
+        std::exit(-1);
+    }
+    char* text = readWholeFile(fd);
+    if (text != nullptr) {
+        readSoundList(text);
+        std::free(text);
+    }
+    close(fd);
+    // One channel per effect, all reserved, so the mixer never lends an
+    // effect's channel to anything else.
+    Mix_AllocateChannels(soundCount);
+    Mix_ReserveChannels(soundCount);
+    setChunkVolumes(loadVolume);
+}
+
+void playSound(int16_t index, int16_t loops)
+{
+    if (!isSlot(index)) {
+        // No slot, no channel of its own: the mixer would take -1 as "any free
+        // channel" and a larger index as past its table.
+        Mix_SetError("no sound %d", static_cast<int>(index));
+        std::fprintf(stderr, "Mix_PlayChannel: %s\n", Mix_GetError());
+        return;
+    }
+    if (Mix_Playing(index) != 0) {
+        Mix_HaltChannel(index);
+    }
+    if (Mix_PlayChannelTimed(index, sounds[index], loops, -1) == -1) {
+        std::fprintf(stderr, "Mix_PlayChannel: %s\n", Mix_GetError());
+    }
+}
+
+void playSoundLooped(int16_t index)
+{
+    playSound(index, -1);
+}
+
+void stopSound(int16_t index)
+{
+    // Halting -1 would silence every channel; an index with no slot stops nothing.
+    if (isSlot(index) && Mix_Playing(index) != 0) {
+        Mix_HaltChannel(index);
+    }
+}
+
+void changeVolume(int delta)
+{
+    const long long next = static_cast<long long>(volume) + delta;
+    volume = static_cast<int>(next > maxVolume ? maxVolume : next < 0 ? 0 : next);
+    setChunkVolumes(volume);
+}
+
+void setChunkVolumes(int value)
+{
+    for (int i = 0; i < soundCount; ++i) {
+        if (sounds[i] != nullptr) {
+            Mix_VolumeChunk(sounds[i], value);
+        }
+    }
+}
+
+void freeSounds()
+{
+    releaseTable();
+    Mix_CloseAudio();
+}

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct Mix_Chunk;
+
 // Effect indices as the sound list orders them.
 enum SoundIndex : int16_t {
     SoundBite = 0,     // a predator catches a fish; also the volume buttons' feedback
@@ -13,8 +15,21 @@ enum SoundIndex : int16_t {
     SoundJingle = 5,   // the brand picture
 };
 
+// The number of slots the sound list asked for; 0 until its count line is read.
+extern int soundCount;
+// soundCount slots, each a loaded effect or empty; slot i plays on channel i.
+extern Mix_Chunk** sounds;
+// The volume setting of every effect, 0..128.
+extern int volume;
+
+// Every effect is set to this volume when it loads, whatever the setting says.
+inline constexpr int loadVolume = 10;
+
 // Opens audio (before SDL_Init), reads wav/racket.elf and loads its effects.
 void loadSounds();
+// Fills the sound table from the text of a sound list; a name that does not
+// load is reported and its slot goes to the next name.
+void readSoundList(const char* text);
 // Restarts effect `index` on its own channel; loops -1 plays until stopped.
 void playSound(int16_t index, int16_t loops);
 void playSoundLooped(int16_t index);

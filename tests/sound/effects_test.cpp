@@ -1,0 +1,180 @@
+// The generated effects as the game loads them from its runtime folder.
+#include "data/scanner.h"
+#include "sound/sound.h"
+#include "support/fixtures.h"
+#include "wav_file.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string wavDir = std::string(SHOALWARD_GAME_DIR) + "/wav/";
+
+// The names in the runtime folder's sound list, in index order.
+std::vector<std::string> listedNames()
+{
+    const std::string text = readBytes(wavDir + "racket.elf");
+    std::vector<std::string> names;
+    Token token;
+    size_t position = 0;
+    size_t next = 0;
+    while (scanTaggedLine(text.c_str(), position, soundTags, token, next)) {
+        position = next;
+        if (token.text[0] == 'w') {
+            names.emplace_back(tokenValue(token.text));
+        }
+    }
+    return names;
+}
+
+struct Expected {
+    const char* use;
+    double minSeconds;
+    double maxSeconds;
+    bool looped;
+};
+
+// What each index is for decides how long it may be and whether it must loop.
+const Expected expected[] = {
+    {"bite, also the volume feedback", 0.05, 0.3, false},
+    {"ambient ocean loop", 4.0, 10.0, true},
+    {"rescue chime", 0.2, 1.2, false},
+    {"calm loop", 4.0, 12.0, true},
+    {"title and game-over sting", 0.5, 2.5, false},
+    {"brand jingle", 0.5, 2.0, false},
+};
+
+double dbfs(int peak)
+{
+    return 20.0 * std::log10(peak / 32768.0);
+}
+
+int peakOf(const std::vector<int16_t>& s)
+{
+    int peak = 0;
+    for (int16_t v : s) {
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    return peak;
+}
+
+// The sizes of the steps from each sample to the next within `span` samples of
+// either end of the file, smallest first: what the ear hears either side of the seam.
+std::vector<int> stepsNearTheEnds(const std::vector<int16_t>& s, size_t span)
+{
+    std::vector<int> steps;
+    for (size_t i = 1; i < s.size(); ++i) {
+        if (i <= span || i >= s.size() - span) {
+            steps.push_back(std::abs(s[i] - s[i - 1]));
+        }
+    }
+    std::sort(steps.begin(), steps.end());
+    return steps;
+}
+
+TEST(Effects, TheListNamesSixEffects)
+{
+    EXPECT_EQ(listedNames().size(), std::size(expected));
+}
+
+TEST(Effects, FormatLengthAndLevelsFitTheirUse)
+{
+    const std::vector<std::string> names = listedNames();
+    ASSERT_EQ(names.size(), std::size(expected));
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(std::to_string(i) + " " + names[i] + " (" + expected[i].use + ")");
+        const WavFile wav = readWav(wavDir + names[i] + ".wav");
+        ASSERT_TRUE(wav.valid);
+        EXPECT_EQ(wav.format, 1);
+        EXPECT_EQ(wav.rate, 22050);
+        EXPECT_EQ(wav.bits, 16);
+        EXPECT_EQ(wav.channels, 2);
+        EXPECT_TRUE(wav.channelsMatch) << "the same signal in both channels";
+
+        const double seconds = static_cast<double>(wav.left.size()) / wav.rate;
+        EXPECT_GE(seconds, expected[i].minSeconds);
+        EXPECT_LE(seconds, expected[i].maxSeconds);
+
+        const auto clipped = std::count_if(wav.left.begin(), wav.left.end(),
+                                           [](int16_t v) { return v == 32767 || v == -32768; });
+        EXPECT_EQ(clipped, 0);
+        const int peak = peakOf(wav.left);
+        std::printf("%d %s: %.3f s, peak %d (%.2f dBFS)\n", static_cast<int>(i), names[i].c_str(), seconds, peak,
+                    dbfs(peak));
+        EXPECT_GE(dbfs(peak), -6.0);
+        EXPECT_LE(dbfs(peak), -1.0);
+
+        // Starting or stopping the effect is no step away from silence. The
+        // loops too: each one is also started from cold, and the calm loop is
+        // played once when help opens.
+        EXPECT_LE(std::abs(wav.left.front()), peak / 100) << "first sample";
+        if (!expected[i].looped) {
+            EXPECT_LE(std::abs(wav.left.back()), peak / 100) << "last sample";
+        }
+    }
+}
+
+TEST(Effects, LoopsMeetThemselvesWithoutAJump)
+{
+    const std::vector<std::string> names = listedNames();
+    ASSERT_EQ(names.size(), std::size(expected));
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!expected[i].looped) {
+            continue;
+        }
+        SCOPED_TRACE(names[i]);
+        const WavFile wav = readWav(wavDir + names[i] + ".wav");
+        ASSERT_TRUE(wav.valid);
+        ASSERT_GT(wav.left.size(), 2u);
+        // A twentieth of a second either side: the seam must not stand out from
+        // the steps around it, whatever the loop does louder elsewhere.
+        const std::vector<int> steps = stepsNearTheEnds(wav.left, 1102);
+        const int seam = std::abs(wav.left.front() - wav.left.back());
+        const int ordinary = steps[steps.size() * 95 / 100];
+        std::printf("%s: seam step %d, steps near it: median %d, 95%% at most %d, largest %d\n", names[i].c_str(),
+                    seam, steps[steps.size() / 2], ordinary, steps.back());
+        EXPECT_LE(seam, ordinary) << "the seam jumps " << seam << " where 95% of the steps around it are at most "
+                                  << ordinary << " (median " << steps[steps.size() / 2] << ")";
+    }
+}
+
+TEST(Effects, TheGameLoadsAllSixFromItsFolder)
+{
+    ScopedChdir here(SHOALWARD_GAME_DIR);
+    testing::internal::CaptureStderr();
+    loadSounds();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const std::vector<std::string> names = listedNames();
+    ASSERT_EQ(soundCount, static_cast<int>(names.size()));
+    for (int i = 0; i < soundCount; ++i) {
+        ASSERT_NE(sounds[i], nullptr) << names[static_cast<size_t>(i)];
+        // The files are in the format audio is opened with, so nothing is converted.
+        const WavFile wav = readWav(wavDir + names[static_cast<size_t>(i)] + ".wav");
+        EXPECT_EQ(sounds[i]->alen, wav.left.size() * 4) << names[static_cast<size_t>(i)];
+    }
+    freeSounds();
+}
+
+#ifdef SHOALWARD_SOUNDGEN
+TEST(Effects, TheGeneratorWritesTheSameBytesEveryRun)
+{
+    TempDir dir;
+    const std::string command = std::string(SHOALWARD_SOUNDGEN) + " " + dir.path();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const std::string& name : listedNames()) {
+        const std::string fresh = readBytes(dir.path() + "/" + name + ".wav");
+        ASSERT_FALSE(fresh.empty()) << name;
+        EXPECT_TRUE(fresh == readBytes(wavDir + name + ".wav")) << name << " differs from the build's copy";
+    }
+}
+#endif
+
+} // namespace

@@ -1,0 +1,464 @@
+// Synthesises the game's six sound effects into <folder>/<name>.wav.
+//
+// Every effect is built from sines, noise and simple filters at 22050 Hz and
+// written as a 16-bit stereo WAV with the same signal in both channels, the
+// format the mixer is opened with, so the effects load without conversion.
+// The noise comes from a fixed-seed generator and nothing reads the clock:
+// every run writes the same bytes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int sampleRate = 22050;
+constexpr double pi = 3.14159265358979323846;
+
+using Signal = std::vector<double>;
+
+int frames(double seconds)
+{
+    return static_cast<int>(std::lround(seconds * sampleRate));
+}
+
+double midiHz(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+double dbToLinear(double db)
+{
+    return std::pow(10.0, db / 20.0);
+}
+
+// xorshift32 with a fixed seed per effect: white noise in -1..1.
+struct Noise {
+    uint32_t state;
+    double next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 2147483648.0 - 1.0;
+    }
+};
+
+// A state-variable filter: its cutoff may move every sample without blowing up
+// as long as it stays well below a sixth of the sample rate.
+struct Filter {
+    double low = 0.0;
+    double band = 0.0;
+    double high = 0.0;
+    void run(double input, double cutoff, double damping)
+    {
+        const double f = 2.0 * std::sin(pi * cutoff / sampleRate);
+        low += f * band;
+        high = input - low - damping * band;
+        band += f * high;
+    }
+};
+
+// Raised-cosine attack and release around an exponential decay; zero outside
+// 0..length, so every note starts and ends at silence. A decay of 0 holds.
+double envelope(double t, double length, double attack, double decay, double release)
+{
+    if (t < 0.0 || t >= length) {
+        return 0.0;
+    }
+    double level = decay > 0.0 ? std::exp(-t / decay) : 1.0;
+    if (t < attack) {
+        level *= 0.5 - 0.5 * std::cos(pi * t / attack);
+    }
+    if (t > length - release) {
+        level *= 0.5 + 0.5 * std::cos(pi * (t - (length - release)) / release);
+    }
+    return level;
+}
+
+struct Partial {
+    double ratio;  // of the fundamental
+    double level;
+    double decay;  // seconds; 0 holds
+};
+
+struct Note {
+    double start;
+    double length;
+    double hz;
+    double level;
+    double attack;
+    double release;
+};
+
+// Adds one additive note: each partial decays at its own rate, so the bright
+// overtones die first the way struck bars and bells do.
+void addNote(Signal& out, const Note& note, const std::vector<Partial>& partials)
+{
+    const int first = frames(note.start);
+    const int count = frames(note.length);
+    for (int i = 0; i < count && first + i < static_cast<int>(out.size()); ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        double sum = 0.0;
+        for (const Partial& p : partials) {
+            const double shape = envelope(t, note.length, note.attack, p.decay, note.release);
+            sum += p.level * shape * std::sin(2.0 * pi * note.hz * p.ratio * t);
+        }
+        out[static_cast<size_t>(first + i)] += note.level * sum;
+    }
+}
+
+double peakOf(const Signal& s)
+{
+    double peak = 0.0;
+    for (double v : s) {
+        peak = std::max(peak, std::fabs(v));
+    }
+    return peak;
+}
+
+double rmsOf(const Signal& s)
+{
+    double sum = 0.0;
+    for (double v : s) {
+        sum += v * v;
+    }
+    return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+void scaleTo(Signal& s, double factor)
+{
+    for (double& v : s) {
+        v *= factor;
+    }
+}
+
+// Scales the effect so that its loudest sample sits at `peakDb` dBFS.
+void normalise(Signal& s, double peakDb)
+{
+    const double peak = peakOf(s);
+    if (peak > 0.0) {
+        scaleTo(s, dbToLinear(peakDb) / peak);
+    }
+}
+
+// A one-shot effect still gets a short fade at both ends, so a rounding
+// remainder can never make a click where it starts or stops.
+void fadeEnds(Signal& s, double fadeIn, double fadeOut)
+{
+    const int in = frames(fadeIn);
+    const int out = frames(fadeOut);
+    const int n = static_cast<int>(s.size());
+    for (int i = 0; i < in && i < n; ++i) {
+        s[static_cast<size_t>(i)] *= 0.5 - 0.5 * std::cos(pi * i / in);
+    }
+    for (int i = 0; i < out && i < n; ++i) {
+        s[static_cast<size_t>(n - 1 - i)] *= 0.5 - 0.5 * std::cos(pi * i / out);
+    }
+}
+
+// ---------------------------------------------------------------- the bite
+
+// A snap of band-passed noise over a short "chomp": a sine whose pitch falls
+// from 520 to 130 Hz within a tenth of a second. Short and dry, because it also
+// answers every press of the volume buttons.
+Signal makeBite()
+{
+    const double length = 0.15;
+    Signal out(static_cast<size_t>(frames(length)), 0.0);
+    Noise noise{0x0B17Eu};
+    Filter snapFilter;
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        const double hz = 130.0 + 390.0 * std::exp(-t / 0.03);
+        phase += 2.0 * pi * hz / sampleRate;
+        const double body = envelope(t, length, 0.002, 0.04, 0.03)
+            * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
+        snapFilter.run(noise.next(), 2500.0, 0.35);
+        const double snap = envelope(t, 0.04, 0.001, 0.006, 0.01) * snapFilter.band;
+        out[i] = body + 0.9 * snap;
+    }
+    normalise(out, -2.0);
+    fadeEnds(out, 0.001, 0.01);
+    return out;
+}
+
+// --------------------------------------------------------------- the ocean
+
+// A swell crest at `centre` of the loop: it builds over `rise` and falls away
+// faster over `fall` (fractions of the loop).
+double crest(double phase, double centre, double rise, double fall)
+{
+    double d = phase - centre;
+    if (d > 0.5) {
+        d -= 1.0;
+    } else if (d < -0.5) {
+        d += 1.0;
+    }
+    const double width = d < 0.0 ? rise : fall;
+    return std::exp(-(d / width) * (d / width));
+}
+
+// How high the sea is at `phase` (0..1 of the loop): two waves of different
+// size over a trough at phase 0, periodic so the loop meets itself.
+double swell(double phase)
+{
+    return 0.2 + 0.8 * crest(phase, 0.32, 0.16, 0.08) + 0.55 * crest(phase, 0.78, 0.12, 0.07);
+}
+
+// Three layers of noise follow the swell: the surf (low-passed noise whose
+// cutoff opens as a wave rises), a deep rumble of brown noise, and the fizz of
+// foam just after each crest. The loop is rendered a little longer than itself
+// and its tail is cross-faded over its head, so the last sample runs into the
+// first like any other pair; then it is turned to start at a zero crossing in
+// the trough, where starting it makes no click.
+Signal makeOcean()
+{
+    const int loop = frames(6.0);
+    const int overlap = frames(0.5);
+    const int warmUp = frames(1.0);
+    const int total = loop + overlap;
+    Signal surf(static_cast<size_t>(total));
+    Signal rumble(static_cast<size_t>(total));
+    Signal foam(static_cast<size_t>(total));
+    Noise noise{0x5EA5u};
+    Filter surfFilter;
+    Filter rumbleFilter;
+    Filter foamFilter;
+    double brown = 0.0;
+    for (int i = -warmUp; i < total; ++i) {
+        const double phase = std::fmod(static_cast<double>(i + loop) / loop, 1.0);
+        const double sea = swell(phase);
+        surfFilter.run(noise.next(), 250.0 + 1300.0 * sea * sea, 1.2);
+        brown = 0.996 * brown + 0.04 * noise.next();
+        rumbleFilter.run(brown, 110.0, 1.0);
+        foamFilter.run(noise.next(), 3000.0, 1.0);
+        if (i >= 0) {
+            const size_t k = static_cast<size_t>(i);
+            const double fizz = crest(phase, 0.36, 0.03, 0.08) + 0.6 * crest(phase, 0.82, 0.03, 0.07);
+            surf[k] = sea * surfFilter.low;
+            rumble[k] = (0.6 + 0.4 * sea) * rumbleFilter.low;
+            foam[k] = fizz * foamFilter.high;
+        }
+    }
+    scaleTo(surf, 1.0 / rmsOf(surf));
+    scaleTo(rumble, 0.55 / rmsOf(rumble));
+    scaleTo(foam, 0.22 / rmsOf(foam));
+
+    Signal sea(static_cast<size_t>(loop));
+    for (int i = 0; i < loop; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        sea[k] = surf[k] + rumble[k] + foam[k];
+    }
+    // Equal-power cross-fade: the two stretches of noise are unrelated, so
+    // sine and cosine weights keep the level steady through the join.
+    for (int i = 0; i < overlap; ++i) {
+        const double w = 0.5 * pi * i / overlap;
+        const size_t k = static_cast<size_t>(i);
+        const size_t tail = static_cast<size_t>(loop + i);
+        sea[k] = std::sin(w) * sea[k] + std::cos(w) * (surf[tail] + rumble[tail] + foam[tail]);
+    }
+
+    // The quietest upward zero crossing within a tenth of a second of the trough.
+    const int search = frames(0.1);
+    int best = 0;
+    double bestStep = 1e9;
+    for (int j = -search; j <= search; ++j) {
+        const size_t at = static_cast<size_t>((j + loop) % loop);
+        const size_t before = static_cast<size_t>((j - 1 + 2 * loop) % loop);
+        if (sea[before] < 0.0 && sea[at] >= 0.0 && sea[at] - sea[before] < bestStep) {
+            bestStep = sea[at] - sea[before];
+            best = (j + loop) % loop;
+        }
+    }
+    Signal out(static_cast<size_t>(loop));
+    for (int i = 0; i < loop; ++i) {
+        out[static_cast<size_t>(i)] = sea[static_cast<size_t>((best + i) % loop)];
+    }
+    normalise(out, -5.0);
+    return out;
+}
+
+// -------------------------------------------------------------- the rescue
+
+// Two bright bell strokes a fifth apart (A5 then E6), the second a moment
+// after the first, with a slightly inharmonic overtone for shimmer.
+Signal makeRescue()
+{
+    const double length = 0.75;
+    Signal out(static_cast<size_t>(frames(length)), 0.0);
+    const std::vector<Partial> bell = {
+        {1.0, 1.0, 0.32}, {2.0, 0.45, 0.16}, {3.0, 0.18, 0.09}, {4.16, 0.12, 0.05}, {5.43, 0.06, 0.03}};
+    addNote(out, {0.0, 0.70, midiHz(81), 0.8, 0.003, 0.08}, bell);
+    addNote(out, {0.075, 0.675, midiHz(88), 1.0, 0.003, 0.08}, bell);
+    normalise(out, -3.0);
+    fadeEnds(out, 0.002, 0.02);
+    return out;
+}
+
+// ---------------------------------------------------------------- the calm
+
+// Eight seconds, four bars of two: a music-box arpeggio over a soft pad,
+// C major 7, A minor 7, F major 7, then a G suspended chord left to ring out.
+// Everything has died away by the end of the fourth bar, so the loop meets
+// itself in silence and the same file can be played once without a click.
+Signal makeCalm()
+{
+    const double bar = 2.0;
+    Signal out(static_cast<size_t>(frames(4 * bar)), 0.0);
+    const std::vector<Partial> musicBox = {{1.0, 1.0, 0.9}, {2.0, 0.22, 0.35}, {3.0, 0.07, 0.18}, {4.0, 0.03, 0.1}};
+    const std::vector<Partial> pad = {{1.0, 1.0, 0.0}, {1.0015, 0.7, 0.0}, {2.0, 0.12, 0.0}};
+    const int arpeggios[3][4] = {{60, 67, 76, 71}, {57, 64, 72, 67}, {53, 60, 69, 64}};
+    const int padChords[4][3] = {{48, 55, 64}, {45, 52, 60}, {41, 48, 57}, {43, 50, 60}};
+    for (int b = 0; b < 3; ++b) {
+        for (int n = 0; n < 4; ++n) {
+            const double start = b * bar + n * 0.5;
+            addNote(out, {start, 1.8, midiHz(arpeggios[b][n]), n == 0 ? 0.55 : 0.42, 0.006, 0.4}, musicBox);
+        }
+    }
+    // The last bar: the suspended chord, strummed, ringing into silence.
+    const int ending[4] = {55, 62, 67, 72};
+    for (int n = 0; n < 4; ++n) {
+        addNote(out, {3 * bar + n * 0.045, 1.9 - n * 0.045, midiHz(ending[n]), 0.4, 0.006, 0.6}, musicBox);
+    }
+    for (int b = 0; b < 4; ++b) {
+        const double length = b < 3 ? bar + 0.5 : bar;
+        for (int note : padChords[b]) {
+            addNote(out, {b * bar, length, midiHz(note), 0.12, 0.5, b < 3 ? 0.7 : 1.4}, pad);
+        }
+    }
+    normalise(out, -4.0);
+    return out;
+}
+
+// --------------------------------------------------------------- the sting
+
+// "Dum, dum, DUMMM": G3, E flat 3, then a C minor chord, in a brassy tone of
+// falling harmonics, with a low thump under the last chord.
+Signal makeSting()
+{
+    const double length = 1.6;
+    Signal out(static_cast<size_t>(frames(length)), 0.0);
+    std::vector<Partial> brass;
+    for (int h = 1; h <= 9; ++h) {
+        brass.push_back({static_cast<double>(h), 1.0 / h, 0.9 / (1.0 + 0.25 * h)});
+    }
+    addNote(out, {0.0, 0.2, midiHz(55), 0.7, 0.008, 0.05}, brass);
+    addNote(out, {0.19, 0.2, midiHz(51), 0.7, 0.008, 0.05}, brass);
+    for (int note : {36, 48, 51, 55}) {
+        addNote(out, {0.38, 1.2, midiHz(note), note == 36 ? 0.6 : 0.45, 0.01, 0.5}, brass);
+    }
+    double phase = 0.0;
+    for (int i = frames(0.38); i < static_cast<int>(out.size()); ++i) {
+        const double t = static_cast<double>(i) / sampleRate - 0.38;
+        phase += 2.0 * pi * (48.0 + 30.0 * std::exp(-t / 0.08)) / sampleRate;
+        out[static_cast<size_t>(i)] += 0.9 * envelope(t, 0.9, 0.004, 0.25, 0.3) * std::sin(phase);
+    }
+    normalise(out, -2.5);
+    fadeEnds(out, 0.002, 0.03);
+    return out;
+}
+
+// -------------------------------------------------------------- the jingle
+
+// A quick marimba run up C5, E5, G5, C6 and a bell chord on top: bright and
+// over in about a second, for the brand picture.
+Signal makeJingle()
+{
+    const double length = 1.3;
+    Signal out(static_cast<size_t>(frames(length)), 0.0);
+    // A marimba bar's overtones sit near four and ten times its fundamental
+    // and die much faster than it does.
+    const std::vector<Partial> marimba = {{1.0, 1.0, 0.25}, {3.93, 0.3, 0.05}, {9.87, 0.08, 0.02}};
+    const std::vector<Partial> bell = {{1.0, 1.0, 0.45}, {2.0, 0.3, 0.2}, {3.0, 0.1, 0.1}, {4.16, 0.06, 0.05}};
+    const int run[4] = {72, 76, 79, 84};
+    for (int n = 0; n < 4; ++n) {
+        addNote(out, {n * 0.09, 0.45, midiHz(run[n]), 0.7, 0.003, 0.1}, marimba);
+    }
+    for (int note : {84, 88, 91}) {
+        addNote(out, {0.36, 0.94, midiHz(note), 0.4, 0.003, 0.25}, bell);
+    }
+    normalise(out, -3.0);
+    fadeEnds(out, 0.002, 0.02);
+    return out;
+}
+
+// --------------------------------------------------------------- writing
+
+void put16(std::string& bytes, int value)
+{
+    const auto v = static_cast<uint16_t>(value);
+    bytes.push_back(static_cast<char>(v & 0xff));
+    bytes.push_back(static_cast<char>(v >> 8));
+}
+
+void put32(std::string& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+    }
+}
+
+// A canonical 44-byte header, then each sample twice (left, right).
+bool writeWav(const std::string& path, const Signal& signal)
+{
+    const int channels = 2;
+    const int bytesPerFrame = channels * 2;
+    const auto dataSize = static_cast<uint32_t>(signal.size() * bytesPerFrame);
+    std::string bytes = "RIFF";
+    put32(bytes, 36 + dataSize);
+    bytes += "WAVEfmt ";
+    put32(bytes, 16);
+    put16(bytes, 1); // PCM
+    put16(bytes, channels);
+    put32(bytes, sampleRate);
+    put32(bytes, sampleRate * bytesPerFrame);
+    put16(bytes, bytesPerFrame);
+    put16(bytes, 16);
+    bytes += "data";
+    put32(bytes, dataSize);
+    for (double v : signal) {
+        const long sample = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
+        for (int c = 0; c < channels; ++c) {
+            put16(bytes, static_cast<int>(sample));
+        }
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+struct Effect {
+    const char* name;
+    Signal (*make)();
+};
+
+// In sound-list order: index 0 is the bite, 5 the jingle.
+const Effect effects[] = {
+    {"bite", makeBite},   {"ocean", makeOcean}, {"rescue", makeRescue},
+    {"calm", makeCalm},   {"sting", makeSting}, {"jingle", makeJingle},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    for (const Effect& effect : effects) {
+        const std::string path = std::string(argv[1]) + "/" + effect.name + ".wav";
+        if (!writeWav(path, effect.make())) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
