@@ -1,6 +1,7 @@
 #include "render/picture.h"
 
 #include "render/surfaces.h"
+#include "sound/sound.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,7 @@ SDL_Surface* loadPictureOrExit(const char* path)
     SDL_Surface* picture = loadBmp(path);
     if (picture == nullptr) {
         std::fprintf(stderr, "Error loading %s: %s\n", path, SDL_GetError());
-        std::exit(0);
+        exitProgram(0);
     }
     return picture;
 }

@@ -106,7 +106,7 @@ void startUp()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
         std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
-        std::exit(1);
+        exitProgram(1);
     }
     screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
     if (screen == nullptr) {

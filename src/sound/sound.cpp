@@ -105,11 +105,7 @@ void loadSounds()
     const int fd = openDataFile("wav/racket.elf");
     if (fd == -1) {
         std::fputs("error reading wav/racket.elf\n", stderr);
-        // Leaving with the device open lets the mixer thread run on while the
-        // audio library is torn down, and the program can die of that instead
-        // of ending with its status.
-        Mix_CloseAudio();
-        std::exit(-1);
+        exitProgram(-1);
     }
     char* text = readWholeFile(fd);
     if (text != nullptr) {
@@ -174,4 +170,12 @@ void freeSounds()
 {
     releaseTable();
     Mix_CloseAudio();
+}
+
+void exitProgram(int status)
+{
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+        Mix_CloseAudio();
+    }
+    std::exit(status);
 }

@@ -40,3 +40,9 @@ void changeVolume(int delta);
 void setChunkVolumes(int value);
 // Releases the effects and closes audio.
 void freeSounds();
+
+// Ends the program at once with `status`, closing audio first when it is open:
+// leaving with the device open lets the mixer's thread run on while the audio
+// library is torn down, and the program can die of that instead of ending with
+// its status. Every fatal start-up error leaves through here.
+[[noreturn]] void exitProgram(int status);
