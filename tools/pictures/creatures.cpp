@@ -236,6 +236,16 @@ SpriteArt drawCreatureSprite(CreatureKind kind, int pose)
         x1 = std::max(x1, p.x);
         y1 = std::max(y1, p.y);
     }
+    // A turned body fills only half of its upright box; keep the middle of
+    // that box, which the body does fill, so bites land on the body itself.
+    if (pose == 3 || pose == 4) {
+        const double insetX = (x1 - x0) / 8.0;
+        const double insetY = (y1 - y0) / 8.0;
+        x0 += insetX;
+        x1 -= insetX;
+        y0 += insetY;
+        y1 -= insetY;
+    }
     const int hx0 = std::max(0, static_cast<int>(std::floor(x0)) - crop.x);
     const int hy0 = std::max(0, static_cast<int>(std::floor(y0)) - crop.y);
     const int hx1 = std::min(static_cast<int>(crop.w), static_cast<int>(std::ceil(x1)) - crop.x);
