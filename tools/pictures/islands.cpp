@@ -163,8 +163,19 @@ SpriteArt rockCluster()
     return art;
 }
 
-// The reef: a ring of coral round a pale lagoon, with surf breaking round it.
-// The foam swells in a wave that runs round the reef over the four frames.
+// The reef: patches of coral round a pale lagoon, with surf breaking round
+// it. The foam swells in a wave that runs round the reef over the four frames.
+struct CoralPatch {
+    double x, y, rx, ry;
+    Rgb colour;
+};
+
+const CoralPatch coralPatches[] = {
+    {16.0, 14.5, 8.5, 5.5, {184, 104, 88}}, {30.0, 10.5, 9.0, 5.0, {200, 140, 84}},
+    {42.0, 17.5, 7.0, 6.0, {150, 96, 128}}, {37.0, 28.0, 8.5, 5.0, {178, 118, 92}},
+    {20.0, 27.5, 9.0, 5.0, {190, 150, 90}},
+};
+
 SDL_Surface* reefFrame(int frame)
 {
     constexpr int w = 56;
@@ -178,24 +189,27 @@ SDL_Surface* reefFrame(int frame)
         paint(c, ellipse(28.0 + 23.5 * std::cos(a), 20.0 + 15.0 * std::sin(a), r, r * 0.9), foam);
     }
     paint(c, blob(28.0, 20.0, 23.0, 14.5, 0.05, 0.6), shallow);
-    paint(c, blob(28.0, 20.0, 20.0, 12.0, 0.1, 2.2), Rgb{150, 84, 70});
-    paint(c, blob(27.5, 19.5, 18.0, 10.5, 0.1, 2.6), Rgb{206, 124, 92});
-    paint(c, blob(28.5, 20.5, 11.0, 5.5, 0.1, 0.9), Rgb{110, 214, 206});
-    paint(c, blob(31.0, 21.0, 4.5, 2.4, 0.1, 1.9), drySand);
-    // Coral heads dotted along the ring.
-    const Rgb corals[] = {{246, 120, 150}, {250, 214, 96}, {255, 160, 90}, {180, 90, 170}};
-    for (int k = 0; k < 14; ++k) {
-        const double a = tau * k / 14.0 + 0.3;
-        const double rr = 0.78 + 0.1 * std::sin(k * 2.3);
-        paint(c, ellipse(28.0 + 15.5 * rr * std::cos(a) / 0.78 * 0.95, 20.0 + 8.8 * rr * std::sin(a) / 0.78 * 0.95, 1.6, 1.4),
-              corals[k % 4]);
+    paint(c, blob(28.5, 20.0, 13.0, 8.0, 0.1, 0.9), Rgb{110, 214, 206});
+    double phase = 0.4;
+    for (const CoralPatch& p : coralPatches) {
+        paint(c, blob(p.x, p.y, p.rx, p.ry, 0.14, phase), shade(p.colour, 0.62));
+        paint(c, blob(p.x - 0.4, p.y - 0.5, p.rx - 1.2, p.ry - 1.2, 0.14, phase + 0.3), p.colour);
+        // Knobbly coral heads: light bumps and dark hollows over each patch.
+        for (int k = 0; k < 7; ++k) {
+            const double a = tau * k / 7.0 + phase;
+            const double r = 0.55 * ((k * 5) % 7) / 6.0 + 0.15;
+            paint(c, ellipse(p.x + p.rx * r * std::cos(a) * 0.8, p.y + p.ry * r * std::sin(a) * 0.8, 1.0, 0.9),
+                  shade(p.colour, k % 2 == 0 ? 1.3 : 0.72));
+        }
+        phase += 1.3;
     }
+    paint(c, blob(28.5, 20.5, 4.0, 2.4, 0.1, 1.9), drySand);
     // Surf also washes a little over the reef's edge, in step with the swell.
     for (int k = 0; k < puffs; k += 2) {
         const double a = tau * k / puffs;
         const double swell = std::sin(tau * (3.0 * k / puffs - frame / 4.0));
         if (swell > 0.3) {
-            paint(c, ellipse(28.0 + 20.5 * std::cos(a), 20.0 + 12.5 * std::sin(a), 1.6, 1.3), foam);
+            paint(c, ellipse(28.0 + 21.0 * std::cos(a), 20.0 + 13.0 * std::sin(a), 1.6, 1.3), foam);
         }
     }
     return finish(c);
@@ -209,7 +223,7 @@ SpriteArt reef()
     }
     art.order = {0, 1, 2, 3};
     art.frameDelay = 3;
-    art.hitBox = boundsOf(blob(28.0, 20.0, 20.0, 12.0, 0.0, 0.0), 56, 40);
+    art.hitBox = boundsOf(blob(28.5, 20.0, 20.0, 12.5, 0.0, 0.0), 56, 40);
     return art;
 }
 

@@ -1,4 +1,5 @@
-// Draws every picture of the game into the folder given as the one argument.
+// Draws every picture of the game into the folder given as the first argument,
+// and previews for a person into the second one when it is given.
 #include "pictures.h"
 
 #include <cstdio>
@@ -6,9 +7,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SHOWCASE_FOLDER]\n", argv[0]);
         return 2;
     }
-    return drawAllPictures(std::string(argv[1])) ? 0 : 1;
+    return drawAllPictures(argv[1], argc == 3 ? argv[2] : "") ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "ocean.h"
 #include "screens.h"
 #include "sheet.h"
+#include "showcase.h"
 
 #include "render/surfaces.h"
 
@@ -25,7 +26,7 @@ bool writeText(const std::string& path, const std::string& text)
 
 } // namespace
 
-bool drawAllPictures(const std::string& folder)
+bool drawAllPictures(const std::string& folder, const std::string& showcaseFolder)
 {
     bool ok = true;
     SDL_Surface* atlas = buildFontAtlas();
@@ -47,6 +48,10 @@ bool drawAllPictures(const std::string& folder)
         SDL_Surface* picture = screenPicture.draw(parts);
         ok = saveBmp(picture, folder + "/" + screenPicture.file) && ok;
         SDL_FreeSurface(picture);
+    }
+    if (!showcaseFolder.empty()) {
+        // The previews read the pictures back from `folder`, as the game does.
+        ok = writeShowcase(showcaseFolder, folder, parts) && ok;
     }
     fontAtlas = nullptr;
 

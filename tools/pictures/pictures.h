@@ -5,4 +5,5 @@
 
 // Writes alpha.bmp, fish.bmp, sprite.elf, agua2.bmp and the full-screen
 // pictures into `folder`; false when any of them cannot be written.
-bool drawAllPictures(const std::string& folder);
+// With `showcaseFolder` not empty, also writes previews there (see showcase.h).
+bool drawAllPictures(const std::string& folder, const std::string& showcaseFolder);

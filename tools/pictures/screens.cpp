@@ -152,12 +152,20 @@ SDL_Surface* drawTitle(const ScreenParts& parts)
     sprite(s, parts, firstIslandSprite + IslandSand, 0, -8, 150, false, 2);
     sprite(s, parts, firstIslandSprite + IslandRocks, 0, 262, 84);
     poster(s, KindOrca, 3.0, -12.0, 10.0, 224, 186, true);
-    const int school[][2] = {{40, 94}, {62, 82}, {58, 108}, {84, 96}, {104, 84}, {100, 112}};
-    for (int i = 0; i < 6; ++i) {
-        const bool saved = i % 2 == 1;
-        sprite(s, parts, spriteOf(saved ? KindSavedFish : KindFreeFish, PoseSide), i % 3, school[i][0], school[i][1]);
+    struct SchoolFish {
+        CreatureKind kind;
+        int x, y;
+        double degrees, swing;
+    };
+    const SchoolFish school[] = {
+        {KindFreeFish, 34, 96, -6.0, 14.0},   {KindSavedFish, 66, 80, 4.0, -10.0},
+        {KindFreeFish, 60, 118, 10.0, 0.0},   {KindSavedFish, 96, 100, -4.0, 18.0},
+        {KindSavedFish, 122, 78, -12.0, -8.0}, {KindFreeFish, 124, 126, 6.0, 10.0},
+    };
+    for (const SchoolFish& f : school) {
+        poster(s, f.kind, 1.5, f.degrees, f.swing, f.x, f.y);
     }
-    poster(s, KindPlayerFish, 2.0, -8.0, 12.0, 150, 96);
+    poster(s, KindPlayerFish, 2.4, -8.0, 12.0, 170, 100);
     dim(s, 0, 12, W, 50, 0.55);
     bigCentred(parts, s, 16, "SHOALWARD", 4, 4);
     dim(s, 96, 218, 128, 16, 0.5);
@@ -177,7 +185,7 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
     const Line lines[] = {
         {"YOU ARE THE PINK FISH", 0},       {"SWIM CLOSE TO A BLUE FISH", 9},  {"TO SAVE IT  IT TURNS GREEN", 0},
         {"AND FOLLOWS YOU", 0},             {"ORCAS EAT YOU AND SAVED FISH", 9}, {"FREE BLUE FISH ARE SAFE", 0},
-        {"CURRENTS PUSH EVERY FISH", 9},    {"ISLANDS TURN FISH AWAY", 20},    {"SCORE  SAVES LESS A QUARTER", 20},
+        {"CURRENTS PUSH EVERY FISH", 9},    {"ISLANDS TURN FISH AWAY", 17},    {"SCORE  SAVES LESS A QUARTER", 16},
         {"OF THE KILLS", 0},                {"MORE KILLS THAN SAVES OR", 9},   {"AN ORCA BITE ENDS THE ROUND", 0},
     };
     constexpr int lineCount = sizeof lines / sizeof lines[0];
@@ -267,21 +275,22 @@ SDL_Surface* drawScoreFrame(const ScreenParts& parts)
 {
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.6);
-    bigCentred(parts, s, 1, "HIGH SCORES", 4, 2);
+    bigCentred(parts, s, 0, "HIGH SCORES", 4, 2);
     const int left = tableX - 10;
     const int right = framesEnd + 10;
     dim(s, left, 24, right - left, 176, 0.35);
     frameBox(s, left - 1, 23, right - left + 2, 178, pale);
     for (int i = 0; i < 10; ++i) {
         const Rgb band = i % 2 == 0 ? Rgb{16, 40, 84} : Rgb{10, 28, 64};
-        fillBox(s, left + 1, tableTop + tableStep * i - 3, right - left - 2, 14, band);
+        fillBox(s, left + 1, tableTop + tableStep * i - 2, right - left - 2, 12, band);
     }
     // Headings over their columns, right-aligned with the numbers below them;
-    // KILLED and FRAMES on a higher row than NAME and SCORE so none overlap.
-    text(s, tableX, 35, "NAME", 4);
-    text(s, killedEnd - textWidth("KILLED", 4) + 2, 25, "KILLED", 4);
-    text(s, scoreEnd - textWidth("SCORE", 4) + 2, 35, "SCORE", 4);
-    text(s, framesEnd - textWidth("FRAMES", 4) + 2, 25, "FRAMES", 4);
+    // KILLED and FRAMES on a higher row than NAME and SCORE, as the columns
+    // are too narrow for all four words side by side.
+    text(s, tableX, 34, "NAME", 4);
+    text(s, killedEnd - textWidth("KILLED", 4) + 2, 24, "KILLED", 4);
+    text(s, scoreEnd - textWidth("SCORE", 4) + 2, 34, "SCORE", 4);
+    text(s, framesEnd - textWidth("FRAMES", 4) + 2, 24, "FRAMES", 4);
     // School fish in the margins.
     sprite(s, parts, spriteOf(KindFreeFish, PoseUp), 0, 14, 60);
     sprite(s, parts, spriteOf(KindSavedFish, PoseDiagonalUp), 1, 10, 120);
