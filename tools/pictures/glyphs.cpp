@@ -218,16 +218,6 @@ void drawHudIcons(SDL_Surface* atlas)
 
 } // namespace
 
-GlyphRows faceGlyph(int glyph)
-{
-    return GlyphRows{5, 7, face[glyph]};
-}
-
-GlyphRows tinyGlyph(int glyph)
-{
-    return GlyphRows{5, 5, tiny[glyph]};
-}
-
 bool inkAt(int glyph, int height, int x, int y)
 {
     // Which face row each stretched row shows: doubling rows 1 and 5 for nine

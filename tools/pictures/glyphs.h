@@ -4,20 +4,9 @@
 
 #include "canvas.h"
 
-// A glyph as rows of '#' (ink) and '.' (nothing), top row first.
-struct GlyphRows {
-    int width;
-    int height;
-    const char* const* rows;
-};
-
-// The 5x7 face (A-Z, 0-9, space in the game's glyph order) the larger styles
-// are built from, and the 4x5 face of the smallest style.
-GlyphRows faceGlyph(int glyph);
-GlyphRows tinyGlyph(int glyph);
-
-// Whether the glyph's ink covers (x, y) once the 5x7 face is stretched to
-// `height` rows (7, 8 or 9): the rows that are doubled are straight strokes.
+// Whether the glyph's ink covers (x, y) once the game's 5x7 face (drawn as
+// '#' and '.' tables, A-Z, 0-9, space) is stretched to `height` rows (7, 8 or
+// 9): the rows that are doubled are straight strokes.
 bool inkAt(int glyph, int height, int x, int y);
 
 // The atlas: 340x138, key colour wherever nothing is to show.

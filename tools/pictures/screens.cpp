@@ -17,7 +17,7 @@ constexpr int W = 320;
 constexpr int H = 240;
 
 const Rgb night = {6, 14, 36};
-const Rgb sky = {255, 236, 120};  // the HUD's yellow, for headings
+const Rgb headingYellow = {255, 236, 120}; // the HUD's yellow
 const Rgb pale = {236, 244, 255};
 
 // Sprite numbers of the sheet by kind and pose.
@@ -135,8 +135,8 @@ SDL_Surface* drawBrand(const ScreenParts& parts)
             }
         }
     }
-    poster(s, KindFreeFish, 2.0, -10.0, 10.0, 128, 70);
-    poster(s, KindSavedFish, 2.0, 15.0, -12.0, 130, 118);
+    poster(s, KindFreeFish, 2.0, -10.0, 10.0, 136, 70);
+    poster(s, KindSavedFish, 2.0, 15.0, -12.0, 138, 116);
     poster(s, KindPlayerFish, 3.0, 0.0, 15.0, 174, 94);
     bigCentred(parts, s, 162, "SHOALWARD", 4, 2);
     centred(s, 190, "TEAM", 3);
@@ -222,7 +222,7 @@ SDL_Surface* drawControls(const ScreenParts& parts)
     text(s, buttonX, 28, "BUTTON", 4);
     text(s, keyX, 28, "DESKTOP KEY", 4);
     text(s, actionX, 28, "ACTION", 4);
-    fillBox(s, 4, 40, W - 8, 1, sky);
+    fillBox(s, 4, 40, W - 8, 1, headingYellow);
     struct Row {
         const char* button;
         const char* key;
@@ -339,7 +339,7 @@ SDL_Surface* drawLastPicture(const ScreenParts& parts)
 {
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.7);
-    poster(s, KindOrca, 5.0, 8.0, -10.0, 160, 118, true);
+    poster(s, KindOrca, 4.6, 8.0, -10.0, 160, 124, true);
     bigCentred(parts, s, 8, "THANKS FOR", 4, 2);
     bigCentred(parts, s, 34, "PLAYING", 4, 2);
     centred(s, 196, "THE SCHOOL WILL WAIT FOR YOU", 1);
