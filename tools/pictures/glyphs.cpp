@@ -191,28 +191,28 @@ void drawHudIcons(SDL_Surface* atlas)
 {
     static const char* const bones[8] = {
         "........",
-        "k..k.kk.",
-        "wkwkwwwk",
-        "kwwwwwxw",
-        "wkwkwwwk",
-        "k..k.kk.",
+        "w..w.ww.",
+        "ww.w.www",
+        "wwwwwwxw",
+        "ww.w.www",
+        "w..w.ww.",
         "........",
         "........",
     };
     static const char* const fish[8] = {
         "........",
-        "d...ddd.",
-        "dd.dgggd",
-        "dgdgggkg",
-        "dgggllgd",
-        "dd.dlld.",
-        "d...dd..",
+        "....ddd.",
+        "d..dgggd",
+        "dddggkgg",
+        "dddlllld",
+        "d..dlld.",
+        "....dd..",
         "........",
     };
-    static const Swatch bonePalette[] = {{'w', {240, 236, 220}}, {'k', {40, 36, 44}}, {'x', {200, 30, 30}}};
+    static const Swatch bonePalette[] = {{'w', {240, 236, 220}}, {'x', {40, 36, 44}}};
     static const Swatch fishPalette[] = {
         {'g', {72, 255, 0}}, {'d', {24, 120, 0}}, {'l', {200, 255, 160}}, {'k', {0, 40, 0}}};
-    drawPattern(atlas, 321, 32, bones, 8, bonePalette, 3);
+    drawPattern(atlas, 321, 32, bones, 8, bonePalette, 2);
     drawPattern(atlas, 331, 32, fish, 8, fishPalette, 4);
 }
 
