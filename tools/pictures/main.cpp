@@ -1,0 +1,15 @@
+// Draws every picture of the game into the folder given as the first argument,
+// and previews for a person into the second one when it is given.
+#include "pictures.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SHOWCASE_FOLDER]\n", argv[0]);
+        return 2;
+    }
+    return drawAllPictures(argv[1], argc == 3 ? argv[2] : "") ? 0 : 1;
+}
