@@ -1,5 +1,6 @@
 #include "data/scanner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,6 +56,16 @@ bool scanTaggedLine(const char* text, size_t position, const char* tagSet, Token
     return false;
 }
 
+int32_t readNumber(const char* text)
+{
+    // The handheld's long is 32 bits wide: its strtol stops a number beyond
+    // that range at the nearest end, and the low 16 bits of that end are what
+    // the world files have always given. A 64-bit long would keep more digits
+    // and wrap them to other values, so the 32-bit ends are applied here too.
+    const long value = std::strtol(text, nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+}
+
 int readValues(const char* token, int16_t* values, int maxValues)
 {
     const char* p = std::strchr(token, ':');
@@ -75,7 +86,7 @@ int readValues(const char* token, int16_t* values, int maxValues)
         if (count < maxValues) {
             // strtol stops at the first character that is not part of a number,
             // so it never reads into the next piece.
-            values[count] = static_cast<int16_t>(std::strtol(p, nullptr, 10));
+            values[count] = static_cast<int16_t>(readNumber(p));
         }
         ++count;
         p = pieceEnd;

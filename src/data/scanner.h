@@ -26,8 +26,13 @@ struct Token {
 // end of the token's line); returns false at the end of the text.
 bool scanTaggedLine(const char* text, size_t position, const char* tagSet, Token& token, size_t& next);
 
+// A decimal number read like strtol in base 10 (optional sign, digits, stop at
+// anything else; no digits give 0), as wide as the handheld's 32-bit long: a
+// number beyond -2^31 .. 2^31-1 reads as the nearest end of that range.
+int32_t readNumber(const char* text);
+
 // The comma-separated numbers after the token's first colon, each read like
-// strtol in base 10 and wrapped to 16 bits; empty pieces are skipped. Stores
+// readNumber and wrapped to 16 bits; empty pieces are skipped. Stores
 // at most maxValues of them and returns how many pieces there were.
 int readValues(const char* token, int16_t* values, int maxValues);
 

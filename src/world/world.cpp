@@ -6,6 +6,10 @@
 
 GameState game;
 
+// The scale below takes rand() to cover 0 .. 2^31-1, as the handheld's C
+// library does; a library with a smaller range would bunch every draw near 1.
+static_assert(RAND_MAX == 2147483647, "randomUpTo needs rand() to give 31 bits");
+
 int randomUpTo(float n)
 {
     // q is exact: r fits in 31 bits and the scale is a power of two.
