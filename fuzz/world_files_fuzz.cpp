@@ -1,0 +1,215 @@
+// libFuzzer entry over one format of the game's text files: one of the five
+// world files, or the sound list's reading. The format follows the fuzzer's
+// own flags:  fuzz_world_files CORPUS ... -ignore_remaining_args=1 -format=ocean
+//
+// Beyond what the sanitizers catch, it traps when a text the parser accepts
+// leaves tables the game could not use safely, and it reads every record and
+// frame it was given so that a table shorter than its count shows at once.
+#include "data/scanner.h"
+#include "data/worldparse.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// The islands are checked against a sprite table of this size, as the real one.
+constexpr int16_t fuzzSpriteCount = 23;
+
+void require(bool condition)
+{
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+void releaseTables(GameState& world)
+{
+    std::free(world.currents);
+    if (world.sprites != nullptr) {
+        for (int i = 0; i < world.spriteCount; ++i) {
+            std::free(world.sprites[i].frames);
+        }
+    }
+    std::free(world.sprites);
+    std::free(world.fish);
+    std::free(world.predators);
+    std::free(world.islands);
+}
+
+// Keeps the reads below from being optimised away.
+volatile unsigned readSink;
+
+// Reads every field of every record, the way the game's loops walk them.
+template <typename Record>
+void touchAll(const Record* table, int count)
+{
+    require(count >= 0);
+    require(count == 0 || table != nullptr);
+    unsigned sum = 0;
+    for (int i = 0; i < count; ++i) {
+        unsigned char bytes[sizeof(Record)];
+        std::memcpy(bytes, &table[i], sizeof(Record));
+        for (unsigned char b : bytes) {
+            sum += b;
+        }
+    }
+    readSink = readSink + sum;
+}
+
+enum class Format { Ocean, Sprite, Fish, Predator, Islands, Sound };
+
+Format format = Format::Ocean;
+
+struct FormatName {
+    const char* name;
+    Format format;
+};
+constexpr FormatName formatNames[] = {
+    {"ocean", Format::Ocean}, {"sprite", Format::Sprite},   {"fish", Format::Fish},
+    {"predator", Format::Predator}, {"islands", Format::Islands}, {"sound", Format::Sound},
+};
+
+bool chooseFormat(const char* name)
+{
+    for (const FormatName& f : formatNames) {
+        if (std::strcmp(f.name, name) == 0) {
+            format = f.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+void checkAccepted(const GameState& world)
+{
+    switch (format) {
+    case Format::Ocean:
+        require(world.currentCount >= 1);
+        require(world.recountPeriod >= 1);
+        touchAll(world.currents, world.currentCount);
+        break;
+    case Format::Sprite:
+        require(world.spriteCount >= roleSpriteCount);
+        touchAll(world.sprites, world.spriteCount);
+        for (int i = 0; i < world.spriteCount; ++i) {
+            require(world.sprites[i].frameTotal >= 1);
+            touchAll(world.sprites[i].frames, world.sprites[i].frameTotal);
+        }
+        break;
+    case Format::Fish:
+        require(world.fishCount >= 1);
+        require(world.fish[0].state == 1);
+        touchAll(world.fish, world.fishCount);
+        break;
+    case Format::Predator:
+        touchAll(world.predators, world.predatorCount);
+        for (int i = 0; i < world.predatorCount; ++i) {
+            require(world.predators[i].heading != 5); // a placed predator never stands still
+        }
+        break;
+    case Format::Islands:
+        touchAll(world.islands, world.islandCount);
+        for (int i = 0; i < world.islandCount; ++i) {
+            require(world.islands[i].sprite >= 0 && world.islands[i].sprite < fuzzSpriteCount);
+        }
+        break;
+    case Format::Sound:
+        break;
+    }
+}
+
+WorldFileResult parseWorldText(const char* text, GameState& world)
+{
+    switch (format) {
+    case Format::Ocean:
+        return parseOcean(text, world);
+    case Format::Sprite:
+        return parseSprites(text, world);
+    case Format::Fish:
+        return parseFish(text, world);
+    case Format::Predator:
+        return parsePredators(text, world);
+    case Format::Islands:
+        world.spriteCount = fuzzSpriteCount; // a count only: the islands read no sprite
+        return parseIslands(text, world);
+    case Format::Sound:
+        break;
+    }
+    return {WorldFileError::None, 0, 0};
+}
+
+void fuzzWorldFile(const char* text)
+{
+    GameState world{};
+    world.worldWidth = 1280;
+    world.worldHeight = 960;
+    const WorldFileResult result = parseWorldText(text, world);
+    if (result.error == WorldFileError::None) {
+        checkAccepted(world);
+    } else {
+        require(result.line >= 0);
+        require(std::strcmp(worldFileErrorText(result.error), "unknown error") != 0);
+    }
+    if (format == Format::Islands) {
+        world.spriteCount = 0; // no sprite table was made
+    }
+    releaseTables(world);
+}
+
+// The sound list: every token with the sound tags, its whole value, and the
+// count read as numbers.
+void fuzzSoundList(const char* text)
+{
+    Token token{};
+    size_t position = 0;
+    size_t next = 0;
+    while (scanTaggedLine(text, position, soundTags, token, next)) {
+        require(next > position);
+        require(token.length >= 2 && token.length <= maxTokenLength);
+        require(std::strlen(token.text) == static_cast<size_t>(token.length));
+        require(token.text[1] == ':' && std::strchr(soundTags, token.text[0]) != nullptr);
+        require(std::strpbrk(token.text, " \t\r\n\\") == nullptr);
+        require(tokenValue(token.text) == token.text + 2);
+        int16_t values[4] = {};
+        readValues(token.text, values, 4);
+        position = next;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    const char* name = nullptr;
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp((*argv)[i], "-format=", 8) == 0) {
+            name = (*argv)[i] + 8;
+        }
+    }
+    if (name == nullptr || !chooseFormat(name)) {
+        std::fprintf(stderr, "give the format last: -ignore_remaining_args=1 -format=");
+        for (const FormatName& f : formatNames) {
+            std::fprintf(stderr, "%s%s", f.name, &f == std::end(formatNames) - 1 ? "\n" : "|");
+        }
+        std::exit(2);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The game reads a file into a NUL-ended buffer, so a NUL inside ends the text.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (format == Format::Sound) {
+        fuzzSoundList(text.c_str());
+    } else {
+        fuzzWorldFile(text.c_str());
+    }
+    return 0;
+}
