@@ -2,6 +2,7 @@
 
 #include "data/textfile.h"
 #include "data/worldparse.h"
+#include "sound/sound.h"
 #include "world/world.h"
 
 #include <unistd.h>
@@ -30,7 +31,7 @@ constexpr WorldFile islandsFile{"bmp/islands.elf", "islands", false};
     } else {
         std::fprintf(stderr, "fatal error in %s: %s\n", file.path, what);
     }
-    std::exit(1);
+    exitProgram(1);
 }
 
 // The whole text of the file, or nullptr when the file was dropped because it
@@ -42,7 +43,7 @@ char* readWorldFile(const WorldFile& file)
     const int fd = openDataFile(file.path);
     if (fd < 0) {
         std::fprintf(stderr, "fatal error reading %s\n", file.path);
-        std::exit(-1);
+        exitProgram(-1);
     }
     char* text = readWholeFile(fd);
     close(fd);
@@ -64,7 +65,7 @@ void finishLoading(const WorldFile& file, char* text, const WorldFileResult& res
         return;
     case WorldFileError::CannotAllocate:
         std::fprintf(stderr, "fatal error allocating %s\n", file.tableName);
-        std::exit(1);
+        exitProgram(1);
     case WorldFileError::SpriteWithoutFrames: {
         char what[64];
         std::snprintf(what, sizeof what, "sprite %d %s", result.sprite, worldFileErrorText(result.error));

@@ -45,8 +45,9 @@ void readCount(const char* value)
     // A second count line replaces the table; the effects already loaded go
     // with it rather than staying allocated where nothing can reach them.
     releaseTable();
-    const long count = std::strtol(value, nullptr, 10);
-    if (count <= 0 || count > INT_MAX) {
+    // Read as the handheld reads it, with a 32-bit long.
+    const int32_t count = readNumber(value);
+    if (count <= 0) {
         return;
     }
     sounds = static_cast<Mix_Chunk**>(std::calloc(static_cast<size_t>(count), sizeof(Mix_Chunk*)));
