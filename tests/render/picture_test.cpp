@@ -60,14 +60,12 @@ using PictureDeathTest = PictureTest;
 
 TEST_F(PictureDeathTest, AMissingPictureEndsTheProgramWithStatusZero)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string line = loadFailureLine("bmp/help.bmp");
     EXPECT_EXIT(showPicture(screen, "bmp/help.bmp"), ::testing::ExitedWithCode(0), line);
 }
 
 TEST_F(PictureDeathTest, AMissingAtlasSheetOrOceanIsReportedLikeAPicture)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(loadFont(), ::testing::ExitedWithCode(0), loadFailureLine("bmp/alpha.bmp"));
     for (const char* path : {"bmp/fish.bmp", "bmp/agua2.bmp"}) {
         EXPECT_EXIT(loadPictureOrExit(path), ::testing::ExitedWithCode(0), loadFailureLine(path)) << path;
@@ -76,7 +74,6 @@ TEST_F(PictureDeathTest, AMissingAtlasSheetOrOceanIsReportedLikeAPicture)
 
 TEST_F(PictureDeathTest, AnUnreadableBmpIsReportedTheSameWay)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     dir_->write("bmp/orca.bmp", "BM this is not a picture");
     EXPECT_EXIT(showPicture(screen, "bmp/orca.bmp"), ::testing::ExitedWithCode(0), loadFailureLine("bmp/orca.bmp"));
 }

@@ -167,5 +167,9 @@ int main(int argc, char** argv)
     }
     std::printf("end %s after %d frames: frameCount %d saved %d killed %d rescue %d final %d\n", cause, frame,
                 game.frameCount, game.savedCount, game.killedCount, game.rescuePoints, finalScore());
+    // Close audio before returning: the mixer's thread must not outlive the library.
+    freeSounds();
+    freeWorld();
+    SDL_Quit();
     return 0;
 }
