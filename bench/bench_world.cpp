@@ -6,6 +6,7 @@
 #include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
+#include "sound/sound.h"
 #include "world/movement.h"
 #include "world/rules.h"
 
@@ -19,6 +20,8 @@
 namespace {
 
 GameState snapshot;
+std::vector<Creature> loadedFish; // as loaded, before any scaling
+std::vector<Creature> loadedPredators;
 std::vector<Creature> fishSnapshot;
 std::vector<Creature> predatorSnapshot;
 std::vector<Current> currentSnapshot;
@@ -33,8 +36,9 @@ void takeSnapshot()
     islandSnapshot.assign(game.islands, game.islands + game.islandCount);
 }
 
-Creature* grown(const Creature* from, int count, int factor)
+Creature* grown(const std::vector<Creature>& from, int factor)
 {
+    const int count = static_cast<int>(from.size());
     auto* table = static_cast<Creature*>(std::calloc(static_cast<size_t>(count * factor), sizeof(Creature)));
     for (int i = 0; i < count * factor; ++i) {
         table[i] = from[i % count];
@@ -73,6 +77,8 @@ void loadBenchWorld(unsigned seed)
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
         std::exit(1);
     }
+    // Effects play as in the game, on SDL's dummy audio driver.
+    loadSounds();
     applyFullClip();
     loadFont();
     std::srand(seed);
@@ -81,23 +87,24 @@ void loadBenchWorld(unsigned seed)
     loadFish();
     loadPredators();
     loadIslands();
+    loadedFish.assign(game.fish, game.fish + game.fishCount);
+    loadedPredators.assign(game.predators, game.predators + game.predatorCount);
     spriteSheet = loadPictureOrExit("bmp/fish.bmp");
     setKeyColour(spriteSheet);
     oceanPicture = loadPictureOrExit("bmp/agua2.bmp");
     takeSnapshot();
+    scaleBenchWorld(1, 1);
 }
 
 void scaleBenchWorld(int fishFactor, int predatorFactor)
 {
     restoreBenchWorld();
-    Creature* fish = grown(game.fish, game.fishCount, fishFactor);
-    Creature* predators = grown(game.predators, game.predatorCount, predatorFactor);
     std::free(game.fish);
     std::free(game.predators);
-    game.fish = fish;
-    game.fishCount = static_cast<int16_t>(game.fishCount * fishFactor);
-    game.predators = predators;
-    game.predatorCount = static_cast<int16_t>(game.predatorCount * predatorFactor);
+    game.fish = grown(loadedFish, fishFactor);
+    game.fishCount = static_cast<int16_t>(static_cast<int>(loadedFish.size()) * fishFactor);
+    game.predators = grown(loadedPredators, predatorFactor);
+    game.predatorCount = static_cast<int16_t>(static_cast<int>(loadedPredators.size()) * predatorFactor);
     game.activenum = game.predatorCount;
     takeSnapshot();
 }
@@ -143,4 +150,11 @@ void benchMapFrame()
     benchWorldStep();
     keepPlaying();
     drawMinimap(screen);
+}
+
+void closeBenchWorld()
+{
+    freeSounds();
+    freeWorld();
+    SDL_Quit();
 }

@@ -5,13 +5,14 @@
 #include "world/world.h"
 
 // Opens the screen, loads the font, sprite sheet, ocean picture and the world
-// files from the runtime folder, placing the creatures from `seed`. The
-// caller's environment picks SDL's dummy drivers.
+// files from the runtime folder, placing the creatures from `seed`, with every
+// orca already hunting: the dearest state a round of the shipped world reaches.
+// The caller's environment picks SDL's dummy drivers.
 void loadBenchWorld(unsigned seed);
 
-// Grows the world: the school becomes `fishFactor` times as large and the
-// predators `predatorFactor` times as many, all of them active. New creatures
-// copy the shipped ones at random places.
+// Rebuilds the world from the loaded one: the school `fishFactor` times as
+// large and the predators `predatorFactor` times as many, all of them active.
+// New creatures copy the shipped ones at random places.
 void scaleBenchWorld(int fishFactor, int predatorFactor);
 
 // Puts the world back as it was just after loading (or scaling).
@@ -25,3 +26,6 @@ void benchWorldStep();
 // player fish is kept alive so every frame draws the same kind of picture.
 void benchSceneFrame();
 void benchMapFrame();
+
+// Closes audio and releases everything before the program returns.
+void closeBenchWorld();

@@ -43,10 +43,6 @@ void runFrames(benchmark::State& state, const std::string& name, Frame frame)
 
 void setWorld(int fishFactor, int predatorFactor)
 {
-    if (fishFactor == 1 && predatorFactor == 1) {
-        restoreBenchWorld();
-        return;
-    }
     scaleBenchWorld(fishFactor, predatorFactor);
 }
 
@@ -116,5 +112,6 @@ int main(int argc, char** argv)
     for (const auto& [name, nanos] : perFrameNanos) {
         std::printf("  %-32s %10.0f ns  %6.1fx\n", name.c_str(), nanos, nanos / floorNanos);
     }
+    closeBenchWorld();
     return 0;
 }

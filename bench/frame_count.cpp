@@ -11,5 +11,6 @@ int main(int argc, char** argv)
     for (int i = 0; i < frames; ++i) {
         benchSceneFrame();
     }
+    closeBenchWorld();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "sound/sound.h"
 
+#include <cstdint>
+
 namespace {
 
 // Keypad headings by the sign of the move on each axis: [dy + 1][dx + 1].
@@ -86,10 +88,9 @@ void turnAtIslands(Creature& f)
 // Free fish are safe; saved fish and the player fish are eaten. The player
 // fish is counted again by every further predator that holds it, but the
 // saved count falls only at the first bite, while its state is still 1.
-void biteIfCaught(int index, Creature& f, const Creature& predator)
+void biteIfInside(int index, Creature& f, const WorldRect& box)
 {
-    const WorldRect box = biteBox(predator, index == 0);
-    if (!insideWorld(box) || !pointInRect(f.x, f.y, box)) {
+    if (!pointInRect(f.x, f.y, box)) {
         return;
     }
     if (game.savedCount != 0 && f.state > 0) {
@@ -99,6 +100,44 @@ void biteIfCaught(int index, Creature& f, const Creature& predator)
         game.killedCount = static_cast<int16_t>(game.killedCount + 1);
         f.state = -1;
         playSound(SoundBite, 0);
+    }
+}
+
+// Where each active predator can bite a school fish this frame. Nothing in the
+// pass over the fish moves or turns a predator (islands turn them only after
+// it), so the boxes are worked out once per pass rather than once per fish.
+// Kept in static storage so that a frame allocates nothing; predators are
+// counted in 16 bits, which bounds the table.
+struct Reach {
+    WorldRect box;
+    bool bites; // false when the box reaches past the world
+};
+Reach schoolReach[INT16_MAX];
+
+void measureReach()
+{
+    for (int j = 0; j < game.activenum; ++j) {
+        const WorldRect box = biteBox(game.predators[j], false);
+        schoolReach[j] = {box, insideWorld(box)};
+    }
+}
+
+void bitePlayerFish(Creature& player)
+{
+    for (int j = 0; j < game.activenum; ++j) {
+        const WorldRect box = biteBox(game.predators[j], true);
+        if (insideWorld(box)) {
+            biteIfInside(0, player, box);
+        }
+    }
+}
+
+void biteSchoolFish(int index, Creature& f)
+{
+    for (int j = 0; j < game.activenum; ++j) {
+        if (schoolReach[j].bites) {
+            biteIfInside(index, f, schoolReach[j].box);
+        }
     }
 }
 
@@ -163,6 +202,7 @@ WorldRect biteBox(const Creature& predator, bool aimsAtPlayerFish)
 void resolveEncounters()
 {
     const WorldRect rescue = rescueBox(playerFish().x, playerFish().y);
+    measureReach();
     for (int i = 0; i < game.fishCount; ++i) {
         Creature& f = game.fish[i];
         if (f.state < 0) {
@@ -170,8 +210,10 @@ void resolveEncounters()
         }
         rescueIfNear(i, f, rescue);
         turnAtIslands(f);
-        for (int j = 0; j < game.activenum; ++j) {
-            biteIfCaught(i, f, game.predators[j]);
+        if (i == 0) {
+            bitePlayerFish(f);
+        } else {
+            biteSchoolFish(i, f);
         }
     }
     turnPredatorsAtIslands();
