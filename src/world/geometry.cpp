@@ -34,10 +34,6 @@ bool cornerWithin(int cx, int cy, const WorldRect& b)
 
 } // namespace
 
-bool pointInRect(int16_t x, int16_t y, const WorldRect& r)
-{
-    return r.left < x && x < r.right && r.top < y && y < r.bottom;
-}
 
 bool rectOverlap(const WorldRect& a, const WorldRect& b)
 {

@@ -17,8 +17,12 @@ struct WorldRect {
 
 inline WorldRect currentRect(const Current& c) { return {c.left, c.top, c.right, c.bottom}; }
 
-// Strictly inside: a point on an edge is outside.
-bool pointInRect(int16_t x, int16_t y, const WorldRect& r);
+// Strictly inside: a point on an edge is outside. Inline: the encounters ask
+// it for every fish against every predator on every frame.
+inline bool pointInRect(int16_t x, int16_t y, const WorldRect& r)
+{
+    return r.left < x && x < r.right && r.top < y && y < r.bottom;
+}
 
 // True when a corner of a lies within b, edges included. Not symmetric: a box
 // that wholly contains b has no corner inside it.

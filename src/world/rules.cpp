@@ -75,11 +75,23 @@ void rescueIfNear(int index, Creature& f, const WorldRect& rescue)
     }
 }
 
+// The islands' boxes for this frame's pass; islands never move, but their
+// sprites come from the world files, so the boxes are worked out per pass.
+// Static, like the predators' reach below: a frame allocates nothing.
+WorldRect islandBoxes[INT16_MAX];
+
+void measureIslands()
+{
+    for (int k = 0; k < game.islandCount; ++k) {
+        islandBoxes[k] = islandBox(game.islands[k]);
+    }
+}
+
 // Every island is tried, also after a turn, so two islands turn a fish twice.
 void turnAtIslands(Creature& f)
 {
     for (int k = 0; k < game.islandCount; ++k) {
-        if (pointInRect(f.x, f.y, islandBox(game.islands[k]))) {
+        if (pointInRect(f.x, f.y, islandBoxes[k])) {
             f.heading = newRandomHeading(f.heading);
         }
     }
@@ -146,7 +158,7 @@ void turnPredatorsAtIslands()
     for (int j = 0; j < game.activenum; ++j) {
         Creature& p = game.predators[j];
         for (int k = 0; k < game.islandCount; ++k) {
-            if (rectOverlap(islandBox(game.islands[k]), plainBox(p))) {
+            if (rectOverlap(islandBoxes[k], plainBox(p))) {
                 p.heading = newRandomHeading(p.heading);
             }
         }
@@ -202,6 +214,7 @@ WorldRect biteBox(const Creature& predator, bool aimsAtPlayerFish)
 void resolveEncounters()
 {
     const WorldRect rescue = rescueBox(playerFish().x, playerFish().y);
+    measureIslands();
     measureReach();
     for (int i = 0; i < game.fishCount; ++i) {
         Creature& f = game.fish[i];

@@ -369,20 +369,26 @@ TEST_F(SpriteFile, SizesTellTheKindsAndPosesApart)
 {
     ASSERT_EQ(sprites.size(), 23u);
     auto size = [this](int i) { return sprites[static_cast<size_t>(i)].frames[0]; };
-    for (int kind = 0; kind < 4; ++kind) {
-        SCOPED_TRACE("kind " + std::to_string(kind));
-        const int first = kind * 5;
-        EXPECT_GT(size(first + 0).h, size(first + 0).w); // up
-        EXPECT_GT(size(first + 1).h, size(first + 1).w); // down
-        EXPECT_GT(size(first + 2).w, size(first + 2).h); // side
+    // Where the game looks for each picture by heading: an orca shows sprite 0
+    // going sideways, 2 going up and 4 going down; a fish kind starting at
+    // sprite k shows k going up, k + 1 down and k + 2 sideways.
+    struct Poses {
+        int up, down, side;
+    };
+    const Poses kinds[] = {{2, 4, 0}, {5, 6, 7}, {10, 11, 12}, {15, 16, 17}};
+    for (const Poses& k : kinds) {
+        SCOPED_TRACE("side sprite " + std::to_string(k.side));
+        EXPECT_GT(size(k.up).h, size(k.up).w);
+        EXPECT_GT(size(k.down).h, size(k.down).w);
+        EXPECT_GT(size(k.side).w, size(k.side).h);
     }
     // School and player fish stay small, orcas are clearly larger.
     for (int i = 5; i < 20; ++i) {
         EXPECT_LE(size(i).w, 24) << i;
         EXPECT_LE(size(i).h, 24) << i;
     }
-    EXPECT_GE(size(2).w, 36);
-    EXPECT_GE(size(2).w * 10, size(7).w * 18);
+    EXPECT_GE(size(0).w, 36);
+    EXPECT_GE(size(0).w * 10, size(7).w * 18);
     // Islands are larger than any fish.
     for (int i = 20; i < 23; ++i) {
         EXPECT_GE(size(i).w, 40) << i;

@@ -33,10 +33,33 @@ struct CreatureLook {
 // The kinds of the game, in the sprite file's order.
 enum CreatureKind { KindOrca, KindFreeFish, KindPlayerFish, KindSavedFish, creatureKindCount };
 
-// The five poses of a kind, in the sprite file's order, and their turns.
+// The five poses of a kind and their turns.
 inline constexpr int poseCount = 5;
+enum Pose { PoseUp, PoseDown, PoseSide, PoseDiagonalUp, PoseDiagonalDown };
 inline constexpr double poseDegrees[poseCount] = {-90.0, 90.0, 0.0, -45.0, 45.0};
 inline constexpr const char* poseNames[poseCount] = {"up", "down", "side", "diagonal up", "diagonal down"};
+
+// The order of a kind's five sprites in the sprite file, as the game picks them
+// by heading: an orca's side picture comes first (sprite 0, headings 4 and 6),
+// then diagonal up, up (also the picture of a heading that moves nowhere),
+// diagonal down and down; every fish kind goes up, down, side, diagonal up,
+// diagonal down.
+inline constexpr Pose spriteOrder[creatureKindCount][poseCount] = {
+    {PoseSide, PoseDiagonalUp, PoseUp, PoseDiagonalDown, PoseDown},
+    {PoseUp, PoseDown, PoseSide, PoseDiagonalUp, PoseDiagonalDown},
+    {PoseUp, PoseDown, PoseSide, PoseDiagonalUp, PoseDiagonalDown},
+    {PoseUp, PoseDown, PoseSide, PoseDiagonalUp, PoseDiagonalDown},
+};
+
+// The sprite number of a kind's pose.
+inline constexpr int spriteOf(CreatureKind kind, Pose pose)
+{
+    int slot = 0;
+    while (spriteOrder[kind][slot] != pose) {
+        ++slot;
+    }
+    return kind * poseCount + slot;
+}
 
 // The animation of one sprite: its distinct pictures (all one size), the
 // order the frames show them in, its hit box and its frame delay.

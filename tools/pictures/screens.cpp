@@ -20,13 +20,6 @@ const Rgb night = {6, 14, 36};
 const Rgb headingYellow = {255, 236, 120}; // the HUD's yellow
 const Rgb pale = {236, 244, 255};
 
-// Sprite numbers of the sheet by kind and pose.
-enum Pose { PoseUp, PoseDown, PoseSide, PoseDiagonalUp, PoseDiagonalDown };
-int spriteOf(CreatureKind kind, Pose pose)
-{
-    return kind * poseCount + pose;
-}
-
 SDL_Surface* oceanBackdrop(const ScreenParts& parts)
 {
     SDL_Surface* s = newCanvas(W, H, night);

@@ -88,7 +88,8 @@ SpriteSheet buildSpriteSheet()
 {
     SpriteSheet sheet;
     for (int kind = 0; kind < creatureKindCount; ++kind) {
-        for (int pose = 0; pose < poseCount; ++pose) {
+        for (int slot = 0; slot < poseCount; ++slot) {
+            const int pose = spriteOrder[kind][slot];
             PlacedSprite s;
             s.remark = std::string(kindNames[kind]) + " " + poseNames[pose];
             s.art = drawCreatureSprite(static_cast<CreatureKind>(kind), pose);
@@ -146,7 +147,8 @@ std::string spriteFileText(const SpriteSheet& sheet)
         "each sprite gives its hit box x y w h inside the frame, a spare value,\n"
         "its frame count and frame delay, then one sheet rectangle x y w h per frame\n"
         "0 to 4 orcas, 5 to 9 free fish, 10 to 14 the player fish, 15 to 19 saved fish,\n"
-        "each as up, down, side, diagonal up, diagonal down, facing right; islands from 20\n";
+        "orcas as side, diagonal up, up, diagonal down, down; fish as up, down, side,\n"
+        "diagonal up, diagonal down; all facing right; islands from 20\n";
     char line[128];
     std::snprintf(line, sizeof line, "#:%zu\n", sheet.sprites.size());
     text += line;
