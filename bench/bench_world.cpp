@@ -6,6 +6,7 @@
 #include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
+#include "shell/game.h"
 #include "sound/sound.h"
 #include "world/movement.h"
 #include "world/rules.h"
@@ -82,16 +83,10 @@ void loadBenchWorld(unsigned seed)
     applyFullClip();
     loadFont();
     std::srand(seed);
-    loadOcean();
-    loadSprites();
-    loadFish();
-    loadPredators();
-    loadIslands();
+    loadWorldFiles();
     loadedFish.assign(game.fish, game.fish + game.fishCount);
     loadedPredators.assign(game.predators, game.predators + game.predatorCount);
-    spriteSheet = loadPictureOrExit("bmp/fish.bmp");
-    setKeyColour(spriteSheet);
-    oceanPicture = loadPictureOrExit("bmp/agua2.bmp");
+    loadScenePictures();
     takeSnapshot();
     scaleBenchWorld(1, 1);
 }

@@ -212,17 +212,6 @@ WorldFileResult checkSprites(const GameState& world)
 
 // --- bmp/fish.elf and bmp/predator.elf ---
 
-void placeFish(Creature& fish, int index, const GameState& world)
-{
-    fish.speed = static_cast<int16_t>(index == 0 ? 6 : randomUpTo(4) + 3);
-    fish.x = static_cast<int16_t>(randomUpTo(world.worldWidth));
-    fish.y = static_cast<int16_t>(randomUpTo(world.worldHeight));
-    fish.frame = 0;
-    fish.frameTick = 0;
-    fish.heading = static_cast<int16_t>(randomUpTo(9));
-    fish.state = 0;
-}
-
 WorldFileResult fishEntry(const EntryReader& reader, TableFill& fill, GameState& world)
 {
     int index = 0;
@@ -232,7 +221,7 @@ WorldFileResult fishEntry(const EntryReader& reader, TableFill& fill, GameState&
         fish.spare1 = reader.values[0];
         fish.spare2 = reader.values[1];
         fish.spare3 = reader.values[2];
-        placeFish(fish, index, world);
+        placeFish(fish, index, world.worldWidth, world.worldHeight);
     }
     return result;
 }
@@ -241,13 +230,10 @@ WorldFileResult fishEntry(const EntryReader& reader, TableFill& fill, GameState&
 // steering timer so the pack does not decide in step.
 void placePredator(Creature& predator, const GameState& world)
 {
-    predator.speed = static_cast<int16_t>(randomUpTo(3) + 5);
-    predator.x = static_cast<int16_t>(randomUpTo(world.worldWidth));
-    predator.y = static_cast<int16_t>(randomUpTo(world.worldHeight));
-    predator.frame = 0;
-    predator.frameTick = 0;
-    const int heading = randomUpTo(9);
-    predator.heading = static_cast<int16_t>(heading == None ? Right : heading);
+    placeCreature(predator, static_cast<int16_t>(randomUpTo(3) + 5), world.worldWidth, world.worldHeight);
+    if (predator.heading == None) {
+        predator.heading = Right;
+    }
     predator.state = static_cast<int16_t>(randomUpTo(24));
 }
 

@@ -97,6 +97,22 @@ void waitOrQuit()
     }
 }
 
+void loadWorldFiles()
+{
+    loadOcean();
+    loadSprites();
+    loadFish();
+    loadPredators();
+    loadIslands();
+}
+
+void loadScenePictures()
+{
+    spriteSheet = loadPictureOrExit("bmp/fish.bmp");
+    oceanPicture = loadPictureOrExit("bmp/agua2.bmp");
+    setKeyColour(spriteSheet);
+}
+
 void startUp()
 {
     printBanner();
@@ -121,11 +137,7 @@ void startUp()
     SDL_ShowCursor(0);
     loadFont();
     loadHighScores();
-    loadOcean();
-    loadSprites();
-    loadFish();
-    loadPredators();
-    loadIslands();
+    loadWorldFiles();
     game.savedCount = 0;
     game.killedCount = 0;
     game.rescuePoints = 0;
@@ -135,9 +147,7 @@ void startUp()
     waitOrQuit();
 
     showPicture(screen, "bmp/shoalward.bmp");
-    spriteSheet = loadPictureOrExit("bmp/fish.bmp");
-    oceanPicture = loadPictureOrExit("bmp/agua2.bmp");
-    setKeyColour(spriteSheet);
+    loadScenePictures();
     playSound(SoundSting, 1);
     waitOrQuit();
     playSound(SoundSting, 0);

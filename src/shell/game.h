@@ -34,6 +34,12 @@ void finishRound();
 // Waits for a continue button; leaves the program when the player quits.
 void waitOrQuit();
 
+// The five world files, in the order the world needs them (the ocean's size
+// places the creatures).
+void loadWorldFiles();
+// The sprite sheet (keyed) and the ocean picture, kept for the whole run.
+void loadScenePictures();
+
 // Start-up from the banner to the "SAVE THE FISH" view.
 void startUp();
 // One pass of the main loop without its pacing: 1 when the player asked to quit.

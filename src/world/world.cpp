@@ -18,22 +18,23 @@ int randomUpTo(float n)
     return static_cast<int>(p) + 1;
 }
 
-namespace {
-
-// Places one creature exactly as a new round does: position, animation, heading, state.
-// The speed is drawn by the caller first, so the draws keep their order.
-void placeCreature(Creature& c, int16_t speed)
+void placeCreature(Creature& c, int16_t speed, int16_t worldWidth, int16_t worldHeight)
 {
     c.speed = speed;
-    c.x = static_cast<int16_t>(randomUpTo(game.worldWidth));
-    c.y = static_cast<int16_t>(randomUpTo(game.worldHeight));
+    c.x = static_cast<int16_t>(randomUpTo(worldWidth));
+    c.y = static_cast<int16_t>(randomUpTo(worldHeight));
     c.frame = 0;
     c.frameTick = 0;
     c.heading = static_cast<int16_t>(randomUpTo(9));
     c.state = 0;
 }
 
-} // namespace
+void placeFish(Creature& fish, int index, int16_t worldWidth, int16_t worldHeight)
+{
+    // The speed is drawn before the place, so the draws keep their order.
+    const int16_t speed = static_cast<int16_t>(index == 0 ? 6 : randomUpTo(4) + 3);
+    placeCreature(fish, speed, worldWidth, worldHeight);
+}
 
 void resetRound()
 {
@@ -44,12 +45,11 @@ void resetRound()
     game.killedCount = 0;
 
     for (int i = 0; i < game.fishCount; ++i) {
-        const int16_t speed = static_cast<int16_t>(i == 0 ? 6 : randomUpTo(4) + 3);
-        placeCreature(game.fish[i], speed);
+        placeFish(game.fish[i], i, game.worldWidth, game.worldHeight);
     }
     for (int i = 0; i < game.predatorCount; ++i) {
         const int16_t speed = static_cast<int16_t>(i == 0 ? 6 : randomUpTo(4) + 4);
-        placeCreature(game.predators[i], speed);
+        placeCreature(game.predators[i], speed, game.worldWidth, game.worldHeight);
     }
     if (game.fishCount > 0) {
         playerFish().state = 1;

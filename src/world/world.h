@@ -123,6 +123,15 @@ inline Creature& playerFish() { return game.fish[0]; }
 // 1 for n = 0. Exactly one rand() per call, in double arithmetic.
 int randomUpTo(float n);
 
+// Puts a creature at a random place with a random heading, as new rounds and
+// the loaders do: x, then y, then the heading (1..9, 5 included) are drawn in
+// that order; the animation restarts and the state is 0.
+void placeCreature(Creature& c, int16_t speed, int16_t worldWidth, int16_t worldHeight);
+
+// Places fish `index` of the table: the player fish (index 0) swims at 6, a
+// school fish at 4..7, drawn before its place.
+void placeFish(Creature& fish, int index, int16_t worldWidth, int16_t worldHeight);
+
 // Starts a new round on the loaded world: counters to 0, every creature placed
 // and headed anew, the player fish alive, the ambient loop playing.
 void resetRound();

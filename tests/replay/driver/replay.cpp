@@ -104,14 +104,8 @@ void loadWorld(const Script& script)
     }
     applyFullClip();
     loadFont();
-    loadOcean();
-    loadSprites();
-    loadFish();
-    loadPredators();
-    loadIslands();
-    spriteSheet = loadPictureOrExit("bmp/fish.bmp");
-    setKeyColour(spriteSheet);
-    oceanPicture = loadPictureOrExit("bmp/agua2.bmp");
+    loadWorldFiles();
+    loadScenePictures();
     // The world step of the opening view, before play begins.
     updateCurrentMembership();
     moveCreatures();
