@@ -228,6 +228,17 @@ wait_until() { # WHAT COMMAND...
     done
 }
 
+# Repeats a command until it succeeds, for a few seconds at most; the status
+# tells whether it did.
+poll_for() { # SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
 shows_picture() { # NAME PICTURE
     shot "$1" && [ "$(differing_pixels "$1" "$2")" = 0 ]
 }

@@ -34,6 +34,24 @@ steer() { # WANT XDOTOOL-ACTION...
     log "the player fish faces $want"
 }
 
+# Up and Left held together turn the player fish up-left; releasing Left while
+# Up is still held turns it up. An island the fish swims into turns it at
+# random, so the whole sequence is tried again until it shows through.
+check_held_arrows() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        steer up-left keyup Left keyup Up keydown Up keydown Left
+        keyup Left
+        if poll_for 3 faces steer-up up; then
+            keyup Up
+            log "releasing Left with Up held turns the player fish up"
+            return 0
+        fi
+        keyup Up
+    done
+    fail "releasing Left with Up held never turned the player fish up"
+}
+
 # The minimap's ocean covers most of the screen; the scene shows next to none of it.
 is_minimap() { [ "$(count_colour "$1" "$MINIMAP_OCEAN")" -gt 38400 ]; }
 shows_minimap() { shot "$1" && is_minimap "$1"; }
@@ -175,10 +193,7 @@ steer up key Up
 steer right key Right
 steer down key Down
 steer down-right key KP_3
-steer up-left keydown Up keydown Left
-keyup Left
-wait_until "the player fish to face up with Up still held" faces steer-up up
-keyup Up
+check_held_arrows
 steer left key Left
 
 # Pause: the PAUSED box over the frozen world; resume with L again.
