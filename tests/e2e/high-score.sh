@@ -47,17 +47,21 @@ name_reads() { # NAME CURSOR TEXT
     shot "$1" && [ "$(text_at "$1" 12 152 "$STYLE_TABLE" 9 "$2")" = "$3" ]
 }
 
-# Two bytes, little-endian, as printf escapes.
-le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)); }
+# A 16-bit number as its two bytes, little-endian.
+le16() { printf '%b' "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)))"; }
 
 # The ten records of topten: the new entry first, the default one second,
 # eight empty ones; each is a 10-byte name, then score, killed and frames.
 expected_topten() { # SCORE FRAMES
     printf '%s' "$NAME"
     printf '\0%.0s' $(seq 1 $((10 - ${#NAME})))
-    printf "$(le16 "$1")$(le16 0)$(le16 "$2")"
+    le16 "$1"
+    le16 0
+    le16 "$2"
     printf 'KORAL\0\0\0\0\0'
-    printf "$(le16 74)$(le16 13)$(le16 1134)"
+    le16 74
+    le16 13
+    le16 1134
     head -c 128 /dev/zero
 }
 
@@ -87,7 +91,7 @@ sleep 1.5 # the game ignores the buttons for a second after the round's end
 press_until Return "the name editor" shows_text editor 44 190 "$STYLE_MESSAGE" "JOYSTICK EDITS"
 expect_text editor 34 206 "$STYLE_MESSAGE" "A TO SAVE AND EXIT"
 for corner in "8 146" "192 146" "8 166" "192 166"; do
-    expect_pixel editor ${corner% *} ${corner#* } 0,126,255
+    expect_pixel editor "${corner% *}" "${corner#* }" 0,126,255
 done
 expect_pixel editor 189 163 "$BLACK"
 [ "$(differing_pixels_outside editor bmp/topten2.bmp 8,146,192,166 34,190,177,215)" = 0 ] ||

@@ -7,6 +7,7 @@
 # lives) up to a deadline instead of sleeping a fixed time, so a loaded machine
 # only makes a test slower. Each test runs its own X server on a free display.
 
+# shellcheck disable=SC2034 # the constants below are for the test scripts
 set -euo pipefail
 
 : "${GAME_DIR:?}" "${ARTIFACT_DIR:?}" "${E2E_SCREEN:?}" "${E2E_CLOSE_WINDOW:?}"
@@ -52,11 +53,7 @@ fail() {
 stop_game() {
     [ -n "$GAME_PID" ] || return 0
     kill "$GAME_PID" 2>/dev/null || true
-    local i
-    for i in $(seq 1 30); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.1
-    done
+    poll_for 3 game_gone || true
     kill -9 "$GAME_PID" 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true
     GAME_PID=
@@ -92,6 +89,7 @@ start_x() {
 }
 
 game_alive() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
+game_gone() { ! game_alive; }
 
 # Starts the game in the private folder, as the play command does: a window
 # scaled three times with sharp pixels (sdl12-compat's settings; the game reads
@@ -139,15 +137,15 @@ shot() {
 
 # e2e_screen on the BMP of a shot, run from the runtime folder (font atlas and
 # sprite sheet).
-screen() {
+read_shot() {
     local command=$1 name=$2
     shift 2
     (cd "$GAME_DIR" && "$E2E_SCREEN" "$command" "$WORK/shots/$name.bmp" "$@")
 }
 
-text_at() { screen text "$@"; }                                   # NAME X Y STYLE LENGTH [CURSOR]
-pixel() { screen pixel "$1" "$2" "$3"; }                          # NAME X Y
-count_colour() { screen count "$@"; }                             # NAME R,G,B [X Y W H]
+text_at() { read_shot text "$@"; }                                   # NAME X Y STYLE LENGTH [CURSOR]
+pixel() { read_shot pixel "$1" "$2" "$3"; }                          # NAME X Y
+count_colour() { read_shot count "$@"; }                             # NAME R,G,B [X Y W H]
 trimmed() { sed -e 's/^ *//' -e 's/ *$//'; }
 
 expect_text() { # NAME X Y STYLE TEXT
@@ -181,7 +179,7 @@ expect_box() { # NAME X1 Y1 X2 Y2 FILL
 drawn() { # NAME PICTURE SX SY W H X Y
     local name=$1
     shift
-    [ "$(screen drawn "$name" "$@")" = yes ]
+    [ "$(read_shot drawn "$name" "$@")" = yes ]
 }
 
 # How many pixels of shot NAME differ from the picture file (relative to the

@@ -14,7 +14,7 @@ source "$(dirname "$0")/lib.sh"
 
 faces() { # NAME WANT
     play_shot "$1"
-    [ "$(screen facing "$1")" = "$2" ]
+    [ "$(read_shot facing "$1")" = "$2" ]
 }
 
 # Steers with an xdotool action (repeated while the fish does not show the new
@@ -87,11 +87,11 @@ boosted_distance() { # N
 # short, so it is measured within the first 11 frames after resuming; an
 # island turning the fish or a late shot spoil an attempt, and it is retried.
 check_boost() {
-    local attempt position x0 y0 n0 f0 kp x1 y1 n1 f1 n least
+    local attempt x0 y0 n0 f0 kp x1 y1 n1 f1 n least
     for attempt in 1 2 3 4 5; do
         key l
         wait_for_text boost-paused 128 95 "$STYLE_MESSAGE" PAUSED
-        read -r x0 y0 n0 < <(screen find boost-paused "$MINIMAP_PLAYER" | sed 's/none/0 0 0/')
+        read -r x0 y0 n0 < <(read_shot find boost-paused "$MINIMAP_PLAYER" | sed 's/none/0 0 0/')
         f0=$((10#$(frame_counter boost-paused)))
         if [ "$n0" != 16 ]; then
             # The player fish's box is hidden (under the message box): swim on.
@@ -104,7 +104,7 @@ check_boost() {
         if [ "$x0" -lt 160 ]; then kp=$((kp + 2)); fi
         key "KP_$kp" b l
         shot boost-after
-        read -r x1 y1 n1 < <(screen find boost-after "$MINIMAP_PLAYER" | sed 's/none/0 0 0/')
+        read -r x1 y1 n1 < <(read_shot find boost-after "$MINIMAP_PLAYER" | sed 's/none/0 0 0/')
         f1=$((10#$(frame_counter boost-after)))
         n=$((f1 - f0))
         log "boost attempt $attempt: $n frames from ($x0, $y0) to ($x1, $y1) on the minimap"
@@ -223,7 +223,7 @@ key x
 wait_until "the map view" shows_minimap map-view
 expect_minimap_islands map-view
 expect_hud map-view
-[ "$(screen find map-view "$MINIMAP_PLAYER")" != none ] || fail "no player fish on the minimap"
+[ "$(read_shot find map-view "$MINIMAP_PLAYER")" != none ] || fail "no player fish on the minimap"
 mapped_at=$((10#$(frame_counter map-view)))
 wait_until "frames to pass in map view" frames_above map-view-later "$mapped_at"
 log "map view at frame $mapped_at"
