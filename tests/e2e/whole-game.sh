@@ -96,7 +96,7 @@ check_boost() {
         if [ "$n0" != 16 ]; then
             # The player fish's box is hidden (under the message box): swim on.
             key KP_2 l
-            frames_above boost-moved $((f0 + 10)) || true
+            poll_for 5 frames_above boost-moved $((f0 + 10)) || true
             continue
         fi
         # Keypad diagonals: 7 up-left, 9 up-right, 1 down-left, 3 down-right.
@@ -133,12 +133,11 @@ new_round_running() { # NAME BELOW
 }
 
 # The game-over overlay after a quit: its three boxes with their texts, the
-# HUD, the corner icon, and the round's score. Every rescue still counts (a
-# saved fish that was eaten moved from the saved to the killed count), less a
-# quarter of the kills, or less one without kills. A minus sign shows as a
-# blank.
+# HUD, the corner icon, and the round's score: the fish saved, less one for a
+# round without kills (and there are none without orcas). A minus sign would
+# show as a blank.
 check_overlay() { # NAME
-    local name=$1 saved killed score shown
+    local name=$1 saved score shown
     wait_for_text "$name" 87 95 "$STYLE_MESSAGE" "YOUR FISH IS DEAD"
     expect_box "$name" 73 89 235 111 "$BOX_FILL"
     expect_box "$name" 189 178 291 200 "$BOX_FILL"
@@ -146,13 +145,13 @@ check_overlay() { # NAME
     expect_text "$name" 200 184 "$STYLE_HUD" "A TO RESPAWN"
     expect_hud "$name"
     drawn "$name" bmp/fish.bmp 0 224 25 16 293 223 || fail "$name: no corner icon"
+    [ "$(killed_counter "$name")" = 0 ] || fail "$name: fish were killed in a world without orcas"
     saved=$(saved_counter "$name")
-    killed=$(killed_counter "$name")
-    if [ "$killed" = 0 ]; then score=$((saved - 1)); else score=$((saved + killed - killed / 4)); fi
+    score=$((saved - 1))
     shown=$(text_at "$name" 50 184 "$STYLE_HUD" 11 | trimmed)
     [ "$shown" = "$(echo "SCORE $score" | tr - ' ')" ] || fail "$name: the overlay shows '$shown', expected SCORE $score"
     [ "$score" -le 100 ] || fail "$name: a score of $score would enter the table; this test expects it not to"
-    log "game over: saved $saved, killed $killed, $shown"
+    log "game over: saved $saved, $shown"
 }
 
 # --- the game ---
