@@ -95,12 +95,12 @@ void loadWorld(const Script& script)
     std::srand(script.seed);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        std::exit(1);
+        exitProgram(1);
     }
     screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
     if (screen == nullptr) {
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        std::exit(1);
+        exitProgram(1);
     }
     applyFullClip();
     loadFont();
