@@ -49,6 +49,9 @@ void pushButton(Uint8 button, bool down = true);
 void tapButton(Uint8 button);
 void pushKey(SDLKey key, bool down = true, SDLMod mod = KMOD_NONE);
 
+// Processor time this test program has used so far, user and system, in seconds.
+double cpuSeconds();
+
 // Writes a one-colour 24-bit BMP.
 void writePicture(const std::string& path, Uint8 r, Uint8 g, Uint8 b, int w = screenWidth, int h = screenHeight);
 // The colour at (x, y) of a 24-bit surface as 0xRRGGBB.

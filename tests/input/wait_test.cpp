@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -141,14 +140,6 @@ TEST_F(WaitTest, FlagsLeftFromAChordCompleteItOnASinglePress)
     EXPECT_EQ(waitForButton(), 0);
     EXPECT_EQ(game.leftHeld, 1);
     EXPECT_EQ(game.rightHeld, 0);
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 TEST_F(WaitTest, AnIdleWaitCostsAlmostNoProcessorTime)

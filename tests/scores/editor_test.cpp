@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -235,14 +234,6 @@ TEST_F(EditorDeathTest, LAndRTogetherLeaveWithoutSaving)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(fs::exists("topten")) << "nothing was saved";
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 TEST_F(EditorTest, AnIdleEditorCostsLittleProcessorTime)

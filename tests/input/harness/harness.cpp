@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <sys/resource.h>
 
 std::vector<SoundCall> soundCalls;
 std::vector<Uint32> delays;
@@ -164,4 +165,12 @@ int countColour(SDL_Surface* surface, const SDL_Rect& area, Uint32 rgb)
         }
     }
     return n;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
