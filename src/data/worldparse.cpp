@@ -284,6 +284,25 @@ bool tooLong(const EntryReader& reader)
     return reader.token.truncated;
 }
 
+// A file of one table: its count entry takes the table, each entry with the
+// file's own tag fills the next record; an entry too long to read whole, or
+// the first fault of an entry, ends the reading.
+template <typename Record, WorldFileResult (*fillEntry)(const EntryReader&, TableFill&, GameState&)>
+WorldFileResult parseTable(const char* text, const char* tags, Record*& table, int16_t& count, GameState& world)
+{
+    EntryReader reader = startReading(text);
+    TableFill fill{};
+    for (char tag = nextEntry(reader, tags); tag != '\0'; tag = nextEntry(reader, tags)) {
+        const WorldFileResult result = tooLong(reader) ? fault(reader, WorldFileError::TokenTooLong)
+                                       : tag == '#'    ? takeCount(reader, fill, table, count)
+                                                       : fillEntry(reader, fill, world);
+        if (result.error != WorldFileError::None) {
+            return result;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 WorldFileResult parseOcean(const char* text, GameState& world)
@@ -323,15 +342,9 @@ WorldFileResult parseSprites(const char* text, GameState& world)
 
 WorldFileResult parseFish(const char* text, GameState& world)
 {
-    EntryReader reader = startReading(text);
-    TableFill fill{};
-    for (char tag = nextEntry(reader, "#f"); tag != '\0'; tag = nextEntry(reader, "#f")) {
-        const WorldFileResult result = tooLong(reader) ? fault(reader, WorldFileError::TokenTooLong)
-                                       : tag == '#'    ? takeCount(reader, fill, world.fish, world.fishCount)
-                                                       : fishEntry(reader, fill, world);
-        if (result.error != WorldFileError::None) {
-            return result;
-        }
+    const WorldFileResult result = parseTable<Creature, fishEntry>(text, "#f", world.fish, world.fishCount, world);
+    if (result.error != WorldFileError::None) {
+        return result;
     }
     if (world.fishCount < 1) {
         return {WorldFileError::NoPlayerFish, 0, 0};
@@ -342,32 +355,12 @@ WorldFileResult parseFish(const char* text, GameState& world)
 
 WorldFileResult parsePredators(const char* text, GameState& world)
 {
-    EntryReader reader = startReading(text);
-    TableFill fill{};
-    for (char tag = nextEntry(reader, "#p"); tag != '\0'; tag = nextEntry(reader, "#p")) {
-        const WorldFileResult result = tooLong(reader) ? fault(reader, WorldFileError::TokenTooLong)
-                                       : tag == '#'    ? takeCount(reader, fill, world.predators, world.predatorCount)
-                                                       : predatorEntry(reader, fill, world);
-        if (result.error != WorldFileError::None) {
-            return result;
-        }
-    }
-    return ok;
+    return parseTable<Creature, predatorEntry>(text, "#p", world.predators, world.predatorCount, world);
 }
 
 WorldFileResult parseIslands(const char* text, GameState& world)
 {
-    EntryReader reader = startReading(text);
-    TableFill fill{};
-    for (char tag = nextEntry(reader, "#i"); tag != '\0'; tag = nextEntry(reader, "#i")) {
-        const WorldFileResult result = tooLong(reader) ? fault(reader, WorldFileError::TokenTooLong)
-                                       : tag == '#'    ? takeCount(reader, fill, world.islands, world.islandCount)
-                                                       : islandEntry(reader, fill, world);
-        if (result.error != WorldFileError::None) {
-            return result;
-        }
-    }
-    return ok;
+    return parseTable<Island, islandEntry>(text, "#i", world.islands, world.islandCount, world);
 }
 
 const char* worldFileErrorText(WorldFileError error)
