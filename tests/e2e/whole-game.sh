@@ -158,6 +158,10 @@ check_overlay() { # NAME
 
 prepare_folder
 printf 'no orcas\n#:0\n' >"$FOLDER/bmp/predator.elf"
+# Without orcas every fish met is saved, and on a slow machine the round runs
+# long enough to save a hundred: a school of 80 keeps the score below the table's
+# bar, so the game over takes the same road however long the round lasts.
+{ printf 'a small school\n#:81\n'; for _ in $(seq 81); do printf 'f:0,0,0\n'; done; } >"$FOLDER/bmp/fish.elf"
 start_x
 start_game
 
