@@ -22,18 +22,31 @@ ensure_packages() {
         sudo=(sudo)
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another apt on the machine (an update, a second build) is waited for.
+    local apt=(apt-get -q -o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" "${apt[@]}" update
+    "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building the game needs. libsdl1.2-compat-dev is named explicitly:
-# otherwise apt may pick the classic SDL 1.2 build, which cannot scale a window.
-BUILD_PACKAGES=(
+# What building and playing the game needs, and nothing more: the play command
+# builds without the tests. libsdl1.2-compat-dev is named explicitly: otherwise
+# apt may pick the classic SDL 1.2 build, which cannot scale a window.
+PLAY_PACKAGES=(
     build-essential cmake pkg-config
     libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
 )
 
+# What the test command adds: the test and benchmark libraries, X11's headers
+# for the end-to-end tools, an X server with its helpers and an image reader
+# for the end-to-end tests, sox for the effects, clang for fuzzing.
+TEST_PACKAGES=(
+    "${PLAY_PACKAGES[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+    xvfb xauth xdotool imagemagick x11-utils sox
+    clang libclang-rt-14-dev
+)
+
+# Configures and builds everything in $BUILD_DIR; "$@" are further -D options.
 configure_and_build() {
     cmake -S "$REPO_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$BUILD_DIR" -j "$JOBS"
