@@ -1,4 +1,4 @@
-// The bitmap font: capitals, digits and space in five monospaced styles, all
+// The bitmap font: capitals, digits, space and minus in five monospaced styles, all
 // cut from one atlas picture, plus the cursor mark of the name editor.
 #pragma once
 
@@ -26,13 +26,15 @@ enum FontStyleIndex {
 };
 
 inline constexpr int glyphSpace = 36;
-inline constexpr int glyphCount = 37; // A-Z, 0-9, space
+inline constexpr int glyphMinus = 37;
+inline constexpr int glyphCount = 38; // A-Z, 0-9, space, minus
 
 // The atlas region drawn under the marked character: from x 316, 14 rows high,
 // reaching to the atlas's right edge (the blit clips the width).
 inline constexpr SDL_Rect cursorMark = {316, 0, 328, 14};
 
-// The glyph of a character: A-Z 0..25, 0-9 26..35, space 36; -1 for a byte without one.
+// The glyph of a character: A-Z 0..25, 0-9 26..35, space 36, '-' 37; -1 for a
+// byte without one.
 int glyphFor(char c);
 
 // The atlas cell of `glyph` in `style`.

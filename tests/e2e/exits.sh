@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The ways out of the game, each from a fresh folder: the quit event (Escape or
-# a closed window) in a wait, a closed window during play, SIGTERM during play
+# a closed window) in a wait, a closed window or Escape during play (ending the
+# round first, its negative score shown with the minus), SIGTERM during play
 # and SIGINT in a wait, a missing picture and a missing world file, with their
 # messages and exit statuses.
 source "$(dirname "$0")/lib.sh"
@@ -57,6 +58,23 @@ window_closed_in_play() {
     expect_no_signal_messages
 }
 
+# A world with no school fish to save: quitting ends the round with one point
+# taken for no kill, and the overlay shows the score with its minus sign. The
+# second quit, in the wait after it, ends the game.
+negative_score_on_quit() {
+    printf 'only the player fish\n#:1\nf:0,0,0\n' >"$FOLDER/bmp/fish.elf"
+    printf 'no orcas\n#:0\n' >"$FOLDER/bmp/predator.elf"
+    into_play
+    key Escape
+    wait_for_text negative-score 87 95 "$STYLE_MESSAGE" "YOUR FISH IS DEAD"
+    local shown
+    shown=$(text_at negative-score 50 184 "$STYLE_HUD" 11 | trimmed)
+    [ "$shown" = "SCORE -1" ] || fail "the overlay shows '$shown', expected SCORE -1"
+    sleep 1.5 # the game ignores the buttons for a second
+    key Escape
+    expect_exit 0 "$AT_ONCE"
+}
+
 sigterm_in_play() {
     into_play
     kill -TERM "$GAME_PID"
@@ -92,7 +110,7 @@ missing_world_file() {
     expect_stderr_ends_with "fatal error reading bmp/fish.elf"
 }
 
-CASES=(escape_in_wait window_closed_in_wait window_closed_in_play sigterm_in_play sigint_in_wait
+CASES=(escape_in_wait window_closed_in_wait window_closed_in_play negative_score_on_quit sigterm_in_play sigint_in_wait
     missing_picture missing_world_file)
 
 start_x

@@ -134,8 +134,8 @@ new_round_running() { # NAME BELOW
 
 # The game-over overlay after a quit: its three boxes with their texts, the
 # HUD, the corner icon, and the round's score: the fish saved, less one for a
-# round without kills (and there are none without orcas). A minus sign would
-# show as a blank.
+# round without kills (and there are none without orcas), with its minus sign
+# when no fish was saved.
 check_overlay() { # NAME
     local name=$1 saved score shown
     wait_for_text "$name" 87 95 "$STYLE_MESSAGE" "YOUR FISH IS DEAD"
@@ -149,7 +149,7 @@ check_overlay() { # NAME
     saved=$(saved_counter "$name")
     score=$((saved - 1))
     shown=$(text_at "$name" 50 184 "$STYLE_HUD" 11 | trimmed)
-    [ "$shown" = "$(echo "SCORE $score" | tr - ' ')" ] || fail "$name: the overlay shows '$shown', expected SCORE $score"
+    [ "$shown" = "SCORE $score" ] || fail "$name: the overlay shows '$shown', expected SCORE $score"
     [ "$score" -le 100 ] || fail "$name: a score of $score would enter the table; this test expects it not to"
     log "game over: saved $saved, $shown"
 }

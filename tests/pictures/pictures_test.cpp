@@ -141,8 +141,11 @@ TEST(FontAtlas, GlyphsOfOneStyleAreAllDifferent)
     Picture atlas("alpha.bmp");
     ASSERT_NE(atlas.s, nullptr);
     for (int style = 0; style < fontStyleCount; ++style) {
-        for (int a = 0; a < glyphSpace; ++a) {
-            for (int b = a + 1; b < glyphSpace; ++b) {
+        for (int a = 0; a < glyphCount; ++a) {
+            for (int b = a + 1; b < glyphCount; ++b) {
+                if (a == glyphSpace || b == glyphSpace) {
+                    continue; // the one cell meant to show nothing
+                }
                 const SDL_Rect ra = glyphRect(a, style);
                 const SDL_Rect rb = glyphRect(b, style);
                 bool same = true;

@@ -22,8 +22,8 @@ TEST_F(FontTest, TextIsDrawnCellByCellAndBytesWithoutAGlyphLeaveTheirCellEmpty)
     };
     const Case cases[] = {
         {"AbC1", 3},          // the small b leaves the second cell empty
-        {"SCORE -5", 4},      // a blank cell where the minus sign stands
-        {"-0032768", 4},      // "%08d" of -32768
+        {"SCORE -5", 4},      // the minus sign has its own glyph
+        {"-0032768", 4},      // "%08d" of -32768 keeps its sign
         {"A B", 1},           // the space comes from its own cell
         {"ZYX 987", 0},
         {"HELLO, WORLD!", 2},
@@ -38,6 +38,8 @@ TEST_F(FontTest, TextIsDrawnCellByCellAndBytesWithoutAGlyphLeaveTheirCellEmpty)
     EXPECT_EQ(pixelAt(screen, 10, 20), glyphColour(3, 0));
     EXPECT_EQ(pixelAt(screen, 18, 20), background) << "the b's cell";
     EXPECT_EQ(pixelAt(screen, 26, 20), glyphColour(3, 2)) << "C in the third cell";
+    EXPECT_EQ(pixelAt(screen, 10 + 6 * 7, 36), glyphColour(4, minusGlyph)) << "the minus of SCORE -5 is drawn";
+    EXPECT_EQ(pixelAt(screen, 10, 52), glyphColour(4, minusGlyph)) << "the minus of -0032768 is drawn";
     saveArtefact("font");
 }
 
@@ -78,7 +80,7 @@ TEST_F(FontTest, TextRunningPastTheRightEdgeIsClipped)
     EXPECT_EQ(pixelAt(screen, 319, 20), glyphColour(4, 30)) << "the fourth digit shows up to the edge";
 }
 
-TEST_F(FontTest, OnlyCapitalsDigitsAndSpaceHaveGlyphs)
+TEST_F(FontTest, OnlyCapitalsDigitsSpaceAndMinusHaveGlyphs)
 {
     for (int c = 0; c < 256; ++c) {
         EXPECT_EQ(glyphFor(static_cast<char>(c)), glyphOf(static_cast<char>(c))) << "byte " << c;

@@ -1,5 +1,6 @@
 #include "render_support.h"
 
+#include "render/font.h"
 #include "render/hud.h"
 #include "render/surfaces.h"
 #include "support/fixtures.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST_F(HudTest, GameOverOverlayShowsTheCauseTheBoxesAndTheScore)
     const Case cases[] = {
         {3, 3, 5, "YOUR FISH IS DEAD", "SCORE 5"}, // equal counts: eaten, not outnumbered
         {4, 3, 5, "KILL EXCEEDS SAVE", "SCORE 4"},
-        {0, 0, 0, "YOUR FISH IS DEAD", "SCORE -1"}, // a blank cell for the minus sign
+        {0, 0, 0, "YOUR FISH IS DEAD", "SCORE -1"}, // with its minus sign
         {7, 9, 10, "YOUR FISH IS DEAD", "SCORE 9"},
         {8, 9, 10, "YOUR FISH IS DEAD", "SCORE 8"},
     };
@@ -110,6 +112,71 @@ TEST_F(HudTest, GameOverOverlayShowsTheCauseTheBoxesAndTheScore)
         EXPECT_EQ(game.rescuePoints, c.points) << "the overlay only shows the score";
     }
     saveArtefact("game-over");
+}
+
+// The text in `count` style-4 cells from (x, y) as read back from the screen
+// against the atlas the game draws with: per cell, the fullest glyph whose ink
+// all shows there; '?' where none does.
+std::string readHudText(SDL_Surface* atlas, int x, int y, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        int best = -1;
+        int bestInk = -1;
+        for (int glyph = 0; glyph < glyphCount; ++glyph) {
+            const SDL_Rect cell = glyphRect(glyph, StyleHud);
+            int ink = 0;
+            bool shows = true;
+            for (int row = 0; row < cell.h && shows; ++row) {
+                for (int col = 0; col < cell.w && shows; ++col) {
+                    const Rgb c = pixelAt(atlas, cell.x + col, cell.y + row);
+                    if (!(c == keyColour)) {
+                        ++ink;
+                        shows = pixelAt(screen, x + i * cell.w + col, y + row) == c;
+                    }
+                }
+            }
+            if (shows && ink > bestInk) {
+                best = glyph;
+                bestInk = ink;
+            }
+        }
+        const char* const characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -";
+        text += best < 0 ? '?' : characters[best];
+    }
+    return text;
+}
+
+// With the atlas the build generates, a negative score reads back with its sign.
+TEST_F(HudTest, ANegativeScoreShowsItsMinusWithTheGeneratedAtlas)
+{
+    SDL_Surface* generated = SDL_LoadBMP((std::string(SHOALWARD_GAME_DIR) + "/bmp/alpha.bmp").c_str());
+    ASSERT_NE(generated, nullptr) << SDL_GetError();
+    setKeyColour(generated);
+    SDL_FreeSurface(fontAtlas);
+    fontAtlas = generated;
+
+    struct Case {
+        int killed, saved, points;
+        const char* score;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "SCORE -1 "}, // a round without a kill or a rescue
+        {9, 8, -3, "SCORE -5 "},
+        {0, 3, 3, "SCORE 2  "},
+    };
+    for (const Case& c : cases) {
+        paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+        playerFish().state = -1;
+        game.killedCount = static_cast<int16_t>(c.killed);
+        game.savedCount = static_cast<int16_t>(c.saved);
+        game.rescuePoints = static_cast<int16_t>(c.points);
+        drawHud(screen);
+        EXPECT_EQ(readHudText(fontAtlas, 50, 184, 9), c.score);
+        if (c.points == 0) {
+            saveArtefact("game-over-negative-score");
+        }
+    }
 }
 
 TEST_F(HudTest, TheLossRuleRunsAfterTheDrawing)

@@ -74,6 +74,9 @@ int glyphOf(char c)
     if (c >= '0' && c <= '9') {
         return 26 + c - '0';
     }
+    if (c == '-') {
+        return minusGlyph;
+    }
     return c == ' ' ? spaceGlyph : -1;
 }
 
@@ -109,7 +112,7 @@ SDL_Surface* makeFontAtlas()
     SDL_Surface* atlas = makeSurface(339, 138, keyColour);
     for (int style = 0; style < 5; ++style) {
         const AtlasStyle& s = atlasStyles[style];
-        for (int glyph = 0; glyph <= spaceGlyph; ++glyph) {
+        for (int glyph = 0; glyph <= minusGlyph; ++glyph) {
             const int cellX = s.x + glyph * s.w;
             if (glyph == spaceGlyph) {
                 paintPixel(atlas, cellX + 1, s.y + 1, glyphColour(style, glyph));

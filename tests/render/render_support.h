@@ -39,6 +39,7 @@ struct AtlasStyle {
 inline constexpr AtlasStyle atlasStyles[5] = {{8, 8, 0, 0}, {8, 8, 0, 10}, {5, 6, 0, 132}, {8, 10, 0, 20}, {7, 11, 0, 31}};
 int glyphOf(char c);
 inline constexpr int spaceGlyph = 36;
+inline constexpr int minusGlyph = 37;
 
 // Pixels of `text` drawn at (x, y) in `style` that differ from the synthetic
 // atlas: glyph cells whole but for their keyed corner, the space cell's one

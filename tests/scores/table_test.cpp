@@ -255,8 +255,8 @@ TEST_F(ShowTableTest, EveryNonZeroScoreHasItsRowAndEmptyPlacesStayBlank)
     const int rowWidth = 22 * 8; // "%-9s %3d %3d %4d" in eight-pixel cells
     EXPECT_EQ(whiteInRow(0), rowWidth * 8);
     EXPECT_EQ(whiteInRow(1), 0) << "an empty place leaves its row blank";
-    // The font has no minus sign: that one cell stays empty.
-    EXPECT_EQ(whiteInRow(2), (rowWidth - 8) * 8) << "a negative score is shown";
+    // The minus sign has a glyph of its own, so every cell of the row is drawn.
+    EXPECT_EQ(whiteInRow(2), rowWidth * 8) << "a negative score is shown with its sign";
     for (int i = 3; i < 9; ++i) {
         EXPECT_EQ(whiteInRow(i), 0) << "row " << i;
     }

@@ -46,7 +46,7 @@ struct Expected {
 const Expected expected[] = {
     {"bite, also the volume feedback", 0.05, 0.3, false},
     {"ambient ocean loop", 4.0, 10.0, true},
-    {"rescue chime", 0.2, 1.2, false},
+    {"rescue chirp, restarted at every save", 0.05, 0.12, false},
     {"calm loop", 4.0, 12.0, true},
     {"title and game-over sting", 0.5, 2.5, false},
     {"brand jingle", 0.5, 2.0, false},
@@ -55,6 +55,15 @@ const Expected expected[] = {
 double dbfs(int peak)
 {
     return 20.0 * std::log10(peak / 32768.0);
+}
+
+double rmsDbfs(const std::vector<int16_t>& s)
+{
+    double sum = 0.0;
+    for (int16_t v : s) {
+        sum += static_cast<double>(v) * v;
+    }
+    return 10.0 * std::log10(sum / static_cast<double>(s.size()) / (32768.0 * 32768.0));
 }
 
 int peakOf(const std::vector<int16_t>& s)
@@ -111,6 +120,10 @@ TEST(Effects, FormatLengthAndLevelsFitTheirUse)
                     dbfs(peak));
         EXPECT_GE(dbfs(peak), -6.0);
         EXPECT_LE(dbfs(peak), -1.0);
+        // The game plays every effect at chunk volume 10 of 128 (22 dB down):
+        // only a dense effect is still heard there, a peak alone is not enough.
+        std::printf("  RMS %.2f dBFS\n", rmsDbfs(wav.left));
+        EXPECT_GE(rmsDbfs(wav.left), -13.0) << "too quiet to be heard at the game's volume";
 
         // Starting or stopping the effect is no step away from silence. The
         // loops too: each one is also started from cold, and the calm loop is
@@ -144,6 +157,24 @@ TEST(Effects, LoopsMeetThemselvesWithoutAJump)
         EXPECT_LE(seam, ordinary) << "the seam jumps " << seam << " where 95% of the steps around it are at most "
                                   << ordinary << " (median " << steps[steps.size() / 2] << ")";
     }
+}
+
+// Saving one fish after another restarts the rescue effect on its channel about
+// every 90 ms: by then its character has been heard and what the restart cuts
+// off is a faint tail, not a click.
+TEST(Effects, TheRescueSurvivesARestartEvery90Ms)
+{
+    const std::vector<std::string> names = listedNames();
+    ASSERT_GT(names.size(), 2u);
+    const WavFile wav = readWav(wavDir + names[2] + ".wav");
+    ASSERT_TRUE(wav.valid);
+    const size_t cut = 22050 * 90 / 1000;
+    ASSERT_GT(wav.left.size(), cut);
+    const std::vector<int16_t> heard(wav.left.begin(), wav.left.begin() + static_cast<long>(cut));
+    const int peak = peakOf(wav.left);
+    EXPECT_EQ(peakOf(heard), peak) << "the loudest part comes before the restart";
+    EXPECT_GE(rmsDbfs(heard), -13.0) << "the part that is heard is loud enough";
+    EXPECT_LE(std::abs(wav.left[cut - 1]), peak / 8) << "a restart at 90 ms cuts it off loud";
 }
 
 TEST(Effects, TheGameLoadsAllSixFromItsFolder)

@@ -6,9 +6,12 @@
 
 namespace {
 
+// Marks of the pictures' texts beyond the atlas: full stop, colon, comma.
+constexpr int punctuationCount = 3;
+
 // The 5x7 face. Strokes are one pixel; rows 1 and 5 of every letter are plain
 // verticals or repeats, so the taller styles can double them without steps.
-const char* const face[37][7] = {
+const char* const face[glyphCount + punctuationCount][7] = {
     {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}, // A
     {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}, // B
     {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}, // C
@@ -46,10 +49,15 @@ const char* const face[37][7] = {
     {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}, // 8
     {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}, // 9
     {".....", ".....", ".....", ".....", ".....", ".....", "....."}, // space
+    {".....", ".....", ".....", "####.", ".....", ".....", "....."}, // minus
+    // Not in the atlas: the game never prints these, only the pictures' texts do.
+    {".....", ".....", ".....", ".....", ".....", ".....", ".#..."}, // .
+    {".....", ".....", ".#...", ".....", ".....", ".....", ".#..."}, // :
+    {".....", ".....", ".....", ".....", ".....", ".#...", "#...."}, // ,
 };
 
 // The 4x5 face; M and W need the cell's fifth column.
-const char* const tiny[37][5] = {
+const char* const tiny[glyphCount + punctuationCount][5] = {
     {".##.", "#..#", "####", "#..#", "#..#"},      // A
     {"###.", "#..#", "###.", "#..#", "###."},      // B
     {".###", "#...", "#...", "#...", ".###"},      // C
@@ -87,6 +95,10 @@ const char* const tiny[37][5] = {
     {"###.", "#.#.", "###.", "#.#.", "###."},      // 8
     {"###.", "#.#.", "###.", "..#.", "###."},      // 9
     {"....", "....", "....", "....", "...."},      // space
+    {"....", "....", "###.", "....", "...."},      // minus
+    {"....", "....", "....", "....", ".#.."},      // .
+    {"....", ".#..", "....", "....", ".#.."},      // :
+    {"....", "....", "....", ".#..", "#..."},      // ,
 };
 
 constexpr int atlasWidth = 340;
@@ -126,17 +138,18 @@ bool styleInk(int style, int glyph, int x, int y)
     return x >= 0 && y >= 0 && x < 5 && y < look.inkHeight && inkAt(glyph, look.inkHeight, x, y);
 }
 
-void drawGlyphCell(SDL_Surface* atlas, int style, int glyph)
+// One glyph of the face in the look of `style`, its cell's top-left corner at
+// (cellX, cellY) of `dst`.
+void drawGlyphAt(SDL_Surface* dst, int cellX, int cellY, int style, int glyph)
 {
     const FontStyle& fs = fontStyles[style];
     const StyleLook& look = looks[style];
-    const int cellX = fs.atlasX + glyph * fs.glyphWidth;
     for (int y = 0; y < fs.glyphHeight; ++y) {
         for (int x = 0; x < fs.glyphWidth; ++x) {
             const int ix = x - look.inkX;
             const int iy = y - look.inkY;
             if (styleInk(style, glyph, ix, iy)) {
-                setPixel(atlas, cellX + x, fs.atlasY + y, look.ink);
+                setPixel(dst, cellX + x, cellY + y, look.ink);
                 continue;
             }
             bool edge = false;
@@ -151,10 +164,23 @@ void drawGlyphCell(SDL_Surface* atlas, int style, int glyph)
                        styleInk(style, glyph, ix - 1, iy - 1);
             }
             if (edge) {
-                setPixel(atlas, cellX + x, fs.atlasY + y, look.edge);
+                setPixel(dst, cellX + x, cellY + y, look.edge);
             }
         }
     }
+}
+
+void drawGlyphCell(SDL_Surface* atlas, int style, int glyph)
+{
+    const FontStyle& fs = fontStyles[style];
+    drawGlyphAt(atlas, fs.atlasX + glyph * fs.glyphWidth, fs.atlasY, style, glyph);
+}
+
+int punctuationGlyph(char c)
+{
+    const char* const marks = ".:,";
+    const char* at = std::strchr(marks, c);
+    return c != '\0' && at != nullptr ? glyphCount + static_cast<int>(at - marks) : -1;
 }
 
 // Small pictures as rows of palette letters; '.' is nothing.
@@ -244,6 +270,18 @@ SDL_Surface* buildFontAtlas()
     drawCursorMark(atlas);
     drawHudIcons(atlas);
     return atlas;
+}
+
+void drawLabel(SDL_Surface* dst, int x, int y, const char* text, int style)
+{
+    drawText(dst, x, y, text, -1, style);
+    const int width = fontStyles[style].glyphWidth;
+    for (size_t i = 0; text[i] != '\0'; ++i) {
+        const int glyph = punctuationGlyph(text[i]);
+        if (glyph >= 0) {
+            drawGlyphAt(dst, x + static_cast<int>(i) * width, y, style, glyph);
+        }
+    }
 }
 
 void drawBigText(SDL_Surface* dst, const SDL_Surface* atlas, int x, int y, const char* text, int style, int scale)

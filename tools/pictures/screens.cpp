@@ -85,7 +85,7 @@ int textWidth(const char* text, int style)
 
 void text(SDL_Surface* dst, int x, int y, const char* line, int style)
 {
-    drawText(dst, x, y, line, -1, style);
+    drawLabel(dst, x, y, line, style);
 }
 
 void centred(SDL_Surface* dst, int y, const char* line, int style)
@@ -108,8 +108,10 @@ void currentArrow(SDL_Surface* dst, int x, int y)
 SDL_Surface* drawBrand(const ScreenParts& parts)
 {
     SDL_Surface* s = newCanvas(W, H, night);
+    // One smooth fall of light from the bottom: no bands, whose edges would
+    // read as a line across the picture.
     for (int y = 0; y < H; ++y) {
-        fillBox(s, 0, y, W, 1, mix(Rgb{4, 10, 30}, Rgb{10, 40, 80}, std::floor(y / 30.0) / 8.0));
+        fillBox(s, 0, y, W, 1, mix(Rgb{4, 10, 30}, Rgb{10, 40, 80}, y / (H - 1.0)));
     }
     // The emblem: a porthole onto the water with our fish inside it.
     const int cx = 160;
@@ -176,10 +178,10 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
         int gapBefore;
     };
     const Line lines[] = {
-        {"YOU ARE THE PINK FISH", 0},       {"SWIM CLOSE TO A BLUE FISH", 9},  {"TO SAVE IT  IT TURNS GREEN", 0},
-        {"AND FOLLOWS YOU", 0},             {"ORCAS EAT YOU AND SAVED FISH", 9}, {"FREE BLUE FISH ARE SAFE", 0},
-        {"CURRENTS PUSH EVERY FISH", 9},    {"ISLANDS TURN FISH AWAY", 17},    {"SCORE  SAVES LESS A QUARTER", 16},
-        {"OF THE KILLS", 0},                {"MORE KILLS THAN SAVES OR", 9},   {"AN ORCA BITE ENDS THE ROUND", 0},
+        {"YOU ARE THE PINK FISH.", 0},      {"SWIM CLOSE TO A BLUE FISH", 9},  {"TO SAVE IT. IT TURNS GREEN", 0},
+        {"AND FOLLOWS YOU.", 0},            {"ORCAS EAT YOU AND SAVED FISH.", 9}, {"FREE BLUE FISH ARE SAFE.", 0},
+        {"CURRENTS PUSH EVERY FISH.", 9},   {"ISLANDS TURN FISH AWAY.", 17},   {"SCORE: SAVES LESS A QUARTER", 16},
+        {"OF THE KILLS.", 0},               {"MORE KILLS THAN SAVES OR", 9},   {"AN ORCA BITE ENDS THE ROUND.", 0},
     };
     constexpr int lineCount = sizeof lines / sizeof lines[0];
     int y = 34;
@@ -204,18 +206,21 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
     return s;
 }
 
+// Everything stays 8 pixels inside the screen's edges, where a scaled or
+// overscanned display may cut the picture.
 SDL_Surface* drawControls(const ScreenParts& parts)
 {
+    constexpr int margin = 8;
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.45);
-    bigCentred(parts, s, 2, "CONTROLS", 4, 2);
-    const int buttonX = 6;
+    bigCentred(parts, s, margin, "CONTROLS", 4, 2);
+    const int buttonX = margin;
     const int keyX = 78;
-    const int actionX = 230;
-    text(s, buttonX, 28, "BUTTON", 4);
-    text(s, keyX, 28, "DESKTOP KEY", 4);
-    text(s, actionX, 28, "ACTION", 4);
-    fillBox(s, 4, 40, W - 8, 1, headingYellow);
+    const int actionX = 232;
+    text(s, buttonX, 33, "BUTTON", 4);
+    text(s, keyX, 33, "DESKTOP KEY", 4);
+    text(s, actionX, 33, "ACTION", 4);
+    fillBox(s, margin, 45, W - 2 * margin, 1, headingYellow);
     struct Row {
         const char* button;
         const char* key;
@@ -232,25 +237,25 @@ SDL_Surface* drawControls(const ScreenParts& parts)
         {"Y", "Y", "GO ON"},
         {"L", "L", "PAUSE"},
         {"R", "R", "HELP"},
-        {"L AND R", "L AND R", "QUIT"},
+        {"L AND R", "L AND R OR ESCAPE", "QUIT"},
         {"VOL UP", "EQUALS KEYPAD PLUS", "LOUDER"},
         {"VOL DOWN", "MINUS KEYPAD MINUS", "SOFTER"},
-        {"", "ESCAPE", "QUIT"},
-        {"", "ALT AND ENTER", "FULL SCREEN"},
+        {"", "ALT AND ENTER", "FULLSCREEN"},
     };
-    int y = 44;
-    for (int i = 0; i < 15; ++i) {
+    int y = 48;
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
         if (i % 2 == 0) {
-            dim(s, 4, y - 1, W - 8, 11, 0.7);
+            dim(s, margin, y - 1, W - 2 * margin, 11, 0.7);
         }
         text(s, buttonX, y + 1, rows[i].button, 1);
         text(s, keyX, y + 1, rows[i].key, 1);
         text(s, actionX, y + 1, rows[i].action, 1);
         y += 11;
     }
-    text(s, 6, 214, "TWO ARROWS TOGETHER SWIM DIAGONALLY", 2);
-    text(s, 6, 223, "A ALSO ENDS A PAUSE  X ALSO WORKS BETWEEN SCREENS", 2);
-    text(s, 252, 232, "PRESS START", 2);
+    text(s, margin, 205, "TWO ARROWS TOGETHER SWIM DIAGONALLY. A ALSO ENDS A PAUSE.", 2);
+    text(s, margin, 213, "IN PLAY, THE FIRST QUIT ENDS THE ROUND, THE SECOND LEAVES.", 2);
+    text(s, margin, 221, "X ALSO WORKS BETWEEN SCREENS.", 2);
+    text(s, W - margin - textWidth("PRESS START", 2), 221, "PRESS START", 2);
     return s;
 }
 
@@ -277,13 +282,13 @@ SDL_Surface* drawScoreFrame(const ScreenParts& parts)
         const Rgb band = i % 2 == 0 ? Rgb{16, 40, 84} : Rgb{10, 28, 64};
         fillBox(s, left + 1, tableTop + tableStep * i - 2, right - left - 2, 12, band);
     }
-    // Headings over their columns, right-aligned with the numbers below them;
-    // KILLED and FRAMES on a higher row than NAME and SCORE, as the columns
-    // are too narrow for all four words side by side.
-    text(s, tableX, 34, "NAME", 4);
-    text(s, killedEnd - textWidth("KILLED", 4) + 2, 24, "KILLED", 4);
-    text(s, scoreEnd - textWidth("SCORE", 4) + 2, 34, "SCORE", 4);
-    text(s, framesEnd - textWidth("FRAMES", 4) + 2, 24, "FRAMES", 4);
+    // Headings on one line over their columns, right-aligned with the numbers
+    // below them, in the small print of the name editor's labels: the number
+    // columns are four cells apart, too narrow for the HUD's letters.
+    text(s, tableX + 1, 36, "NAME", 2);
+    text(s, killedEnd - textWidth("KILLED", 2), 36, "KILLED", 2);
+    text(s, scoreEnd - textWidth("SCORE", 2), 36, "SCORE", 2);
+    text(s, framesEnd - textWidth("FRAMES", 2), 36, "FRAMES", 2);
     // School fish in the margins.
     sprite(s, parts, spriteOf(KindFreeFish, PoseUp), 0, 14, 60);
     sprite(s, parts, spriteOf(KindSavedFish, PoseDiagonalUp), 1, 10, 120);

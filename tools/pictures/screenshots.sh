@@ -1,6 +1,7 @@
 #!/bin/sh
-# Redraws the screenshots in docs/ from the generator's pictures, twice their
-# size with sharp pixels. Needs ImageMagick's convert and a built generator
+# Redraws the title screenshot in docs/ from the generator's picture, twice its
+# size with sharp pixels (the other screenshots come from the real game:
+# tests/e2e/update-docs-screenshots). Needs ImageMagick's convert and a built generator
 # (the default path is the one scripts/ build into).
 set -eu
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,8 +16,3 @@ shot() {
     convert "$1" -scale 200% -strip -define png:exclude-chunks=date,time "$repo/docs/$2"
 }
 shot "$work/bmp/shoalward.bmp" title.png
-shot "$work/bmp/help.bmp" help.png
-shot "$work/bmp/controls.bmp" controls.png
-shot "$work/showcase/showcase-scores.bmp" high-scores.png
-shot "$work/showcase/showcase-editor.bmp" name-editor.png
-shot "$work/bmp/fish.bmp" sprite-sheet.png

@@ -159,6 +159,81 @@ void fadeEnds(Signal& s, double fadeIn, double fadeOut)
     }
 }
 
+// ------------------------------------------------------------ loudness
+
+// The game plays every effect at a fixed chunk volume of 10 of 128, about 22 dB
+// down, so an effect that only reaches its level on its first few milliseconds
+// disappears under the sea. Each effect is therefore made dense: its loudness
+// is brought up towards its peak by a compressor, and the few peaks still
+// standing out are rounded off by a soft limiter rather than clipped.
+struct Loudness {
+    double thresholdDb; // below the effect's peak, where the compressor starts
+    double ratio;
+    double attack;      // seconds
+    double release;     // seconds
+    double drive;       // of the soft limiter; 0 leaves the peaks as they are
+    bool looped;        // the loop's end runs on into its start
+};
+
+// The level the compressor follows: a peak follower run forward and backward,
+// so that the gain is already down when a peak arrives (no overshoot to clip)
+// and recovers smoothly after it. A loop is followed round its seam twice, so
+// its first and last samples get the same gain.
+Signal levelOf(const Signal& s, const Loudness& how)
+{
+    const double rise = 1.0 - std::exp(-1.0 / (how.attack * sampleRate));
+    const double fall = 1.0 - std::exp(-1.0 / (how.release * sampleRate));
+    const int n = static_cast<int>(s.size());
+    const int passes = how.looped ? 2 : 1;
+    Signal forward(s.size(), 0.0);
+    Signal backward(s.size(), 0.0);
+    double level = 0.0;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            const double v = std::fabs(s[static_cast<size_t>(i)]);
+            level += (v - level) * (v > level ? rise : fall);
+            forward[static_cast<size_t>(i)] = level;
+        }
+    }
+    level = 0.0;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int i = n - 1; i >= 0; --i) {
+            const double v = std::fabs(s[static_cast<size_t>(i)]);
+            level += (v - level) * (v > level ? fall : rise);
+            backward[static_cast<size_t>(i)] = level;
+        }
+    }
+    for (size_t i = 0; i < s.size(); ++i) {
+        forward[i] = std::max(forward[i], backward[i]);
+    }
+    return forward;
+}
+
+// Compresses, limits and sets the peak at `peakDb` dBFS.
+void makeLoud(Signal& s, const Loudness& how, double peakDb)
+{
+    normalise(s, 0.0);
+    const Signal level = levelOf(s, how);
+    const double threshold = dbToLinear(how.thresholdDb);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (level[i] > threshold) {
+            // Above the threshold every `ratio` dB in gives one dB out.
+            s[i] *= std::pow(level[i] / threshold, 1.0 / how.ratio - 1.0);
+        }
+    }
+    normalise(s, 0.0);
+    if (how.drive > 0.0) {
+        const double top = std::tanh(how.drive);
+        for (double& v : s) {
+            v = std::tanh(how.drive * v) / top;
+        }
+    }
+    normalise(s, peakDb);
+}
+
+// Every effect's peak: a decibel of headroom under full scale.
+constexpr double effectPeakDb = -1.0;
+
 // ---------------------------------------------------------------- the bite
 
 // A snap of band-passed noise over a short "chomp": a sine whose pitch falls
@@ -181,7 +256,7 @@ Signal makeBite()
         const double snap = envelope(t, 0.04, 0.001, 0.006, 0.01) * snapFilter.band;
         out[i] = body + 0.9 * snap;
     }
-    normalise(out, -2.0);
+    makeLoud(out, {-30.0, 5.0, 0.001, 0.02, 2.5, false}, effectPeakDb);
     fadeEnds(out, 0.001, 0.01);
     return out;
 }
@@ -278,24 +353,51 @@ Signal makeOcean()
     for (int i = 0; i < loop; ++i) {
         out[static_cast<size_t>(i)] = sea[static_cast<size_t>((best + i) % loop)];
     }
-    normalise(out, -5.0);
+    makeLoud(out, {-18.0, 3.0, 0.01, 0.3, 1.0, true}, effectPeakDb);
     return out;
 }
 
 // -------------------------------------------------------------- the rescue
 
-// Two bright bell strokes a fifth apart (A5 then E6), the second a moment
-// after the first, with a slightly inharmonic overtone for shimmer.
+// A bright rising "bli-ip": two quick chirps a fifth apart (E6 gliding up into
+// B6), each with a few harmonics so it stays clear over the sea. Sweeping
+// through a school saves fish after fish and restarts this about every 90 ms:
+// both chirps sound within the first 60 ms and the rest fades out by 105 ms, so
+// a restart cuts only a faint tail and a run of saves becomes a bright trill
+// rather than a stutter of bells cut off mid-stroke.
 Signal makeRescue()
 {
-    const double length = 0.75;
+    const double length = 0.105;
     Signal out(static_cast<size_t>(frames(length)), 0.0);
-    const std::vector<Partial> bell = {
-        {1.0, 1.0, 0.32}, {2.0, 0.45, 0.16}, {3.0, 0.18, 0.09}, {4.16, 0.12, 0.05}, {5.43, 0.06, 0.03}};
-    addNote(out, {0.0, 0.70, midiHz(81), 0.8, 0.003, 0.08}, bell);
-    addNote(out, {0.075, 0.675, midiHz(88), 1.0, 0.003, 0.08}, bell);
-    normalise(out, -3.0);
-    fadeEnds(out, 0.002, 0.02);
+    struct Chirp {
+        double start;
+        double note;
+        double level;
+    };
+    const Chirp chirps[] = {{0.0, 88.0, 0.8}, {0.03, 95.0, 1.0}};
+    const double harmonics[][2] = {{1.0, 1.0}, {2.0, 0.35}, {3.0, 0.15}};
+    for (const Chirp& c : chirps) {
+        double phase = 0.0;
+        for (int i = frames(c.start); i < static_cast<int>(out.size()); ++i) {
+            const double t = static_cast<double>(i) / sampleRate - c.start;
+            // A quick upward glide of a semitone into the note: the "bl" of "blip".
+            const double hz = midiHz(88) * std::pow(2.0, (c.note - 88.0 - std::exp(-t / 0.006)) / 12.0);
+            phase += 2.0 * pi * hz / sampleRate;
+            double sum = 0.0;
+            for (const auto& h : harmonics) {
+                sum += h[1] * std::sin(h[0] * phase);
+            }
+            out[static_cast<size_t>(i)] += c.level * envelope(t, length - c.start, 0.002, 0.03, 0.02) * sum;
+        }
+    }
+    makeLoud(out, {-16.0, 3.0, 0.001, 0.02, 1.5, false}, effectPeakDb);
+    // The fade after the second chirp: by a restart at 90 ms it is 17 dB down.
+    const int fadeFrom = frames(0.065);
+    const int fadeLength = static_cast<int>(out.size()) - fadeFrom;
+    for (int i = 0; i < fadeLength; ++i) {
+        out[static_cast<size_t>(fadeFrom + i)] *= 0.5 + 0.5 * std::cos(pi * i / fadeLength);
+    }
+    fadeEnds(out, 0.001, 0.002);
     return out;
 }
 
@@ -330,7 +432,7 @@ Signal makeCalm()
             addNote(out, {b * bar, length, midiHz(note), 0.12, 0.5, b < 3 ? 0.7 : 1.4}, pad);
         }
     }
-    normalise(out, -4.0);
+    makeLoud(out, {-24.0, 3.0, 0.005, 0.25, 1.5, true}, effectPeakDb);
     return out;
 }
 
@@ -357,7 +459,7 @@ Signal makeSting()
         phase += 2.0 * pi * (48.0 + 30.0 * std::exp(-t / 0.08)) / sampleRate;
         out[static_cast<size_t>(i)] += 0.9 * envelope(t, 0.9, 0.004, 0.25, 0.3) * std::sin(phase);
     }
-    normalise(out, -2.5);
+    makeLoud(out, {-20.0, 3.0, 0.003, 0.1, 2.0, false}, effectPeakDb);
     fadeEnds(out, 0.002, 0.03);
     return out;
 }
@@ -381,7 +483,7 @@ Signal makeJingle()
     for (int note : {84, 88, 91}) {
         addNote(out, {0.36, 0.94, midiHz(note), 0.4, 0.003, 0.25}, bell);
     }
-    normalise(out, -3.0);
+    makeLoud(out, {-20.0, 3.0, 0.002, 0.08, 2.0, false}, effectPeakDb);
     fadeEnds(out, 0.002, 0.02);
     return out;
 }

@@ -138,7 +138,7 @@ char characterOf(int glyph)
     if (glyph < 36) {
         return static_cast<char>('0' + glyph - 26);
     }
-    return ' ';
+    return glyph == glyphMinus ? '-' : ' ';
 }
 
 // The glyph whose opaque pixels all show in the cell; when several do (a thin
