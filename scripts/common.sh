@@ -35,6 +35,6 @@ BUILD_PACKAGES=(
 )
 
 configure_and_build() {
-    cmake -S "$REPO_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$REPO_DIR" --preset native -B "$BUILD_DIR" "$@"
     cmake --build "$BUILD_DIR" -j "$JOBS"
 }
