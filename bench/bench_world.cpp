@@ -1,6 +1,7 @@
 #include "bench_world.h"
 
 #include "data/loaders.h"
+#include "data/soundlist.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
@@ -8,8 +9,8 @@
 #include "render/surfaces.h"
 #include "shell/game.h"
 #include "sound/sound.h"
-#include "world/movement.h"
-#include "world/rules.h"
+#include "world/caches.h"
+#include "world/step.h"
 
 #include <unistd.h>
 
@@ -101,6 +102,10 @@ void scaleBenchWorld(int fishFactor, int predatorFactor)
     game.predators = grown(loadedPredators, predatorFactor);
     game.predatorCount = static_cast<int16_t>(static_cast<int>(loadedPredators.size()) * predatorFactor);
     game.activenum = game.predatorCount;
+    if (!sizeFrameCaches()) {
+        std::fputs("cannot size the frame caches\n", stderr);
+        std::exit(1);
+    }
     takeSnapshot();
 }
 
@@ -124,19 +129,14 @@ void restoreBenchWorld()
 void benchWorldStep()
 {
     keepPlaying();
-    updateCurrentMembership();
-    moveCreatures();
-    game.frameCount = static_cast<int16_t>(game.frameCount + 1);
-    if (game.frameCount % 25 == 0 && game.activenum < game.predatorCount) {
-        game.activenum = static_cast<int16_t>(game.activenum + 1);
-    }
-    resolveEncounters();
+    advanceWorld();
 }
 
 void benchSceneFrame()
 {
     benchWorldStep();
     keepPlaying();
+    settleSceneFrame();
     drawScene();
 }
 
@@ -144,6 +144,7 @@ void benchMapFrame()
 {
     benchWorldStep();
     keepPlaying();
+    settleMapFrame();
     drawMinimap(screen);
 }
 

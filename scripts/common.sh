@@ -48,6 +48,6 @@ TEST_PACKAGES=(
 
 # Configures and builds everything in $BUILD_DIR; "$@" are further -D options.
 configure_and_build() {
-    cmake -S "$REPO_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$REPO_DIR" --preset native -B "$BUILD_DIR" "$@"
     cmake --build "$BUILD_DIR" -j "$JOBS"
 }

@@ -2,7 +2,8 @@
 
 #include "data/textfile.h"
 #include "data/worldparse.h"
-#include "sound/sound.h"
+#include "exit/exit.h"
+#include "world/caches.h"
 #include "world/world.h"
 
 #include <unistd.h>
@@ -24,6 +25,7 @@ constexpr WorldFile fishFile{"bmp/fish.elf", "fish", true};
 constexpr WorldFile predatorFile{"bmp/predator.elf", "predator", false};
 constexpr WorldFile islandsFile{"bmp/islands.elf", "islands", false};
 
+// Departure: world-file-faults. One line naming the file and the fault, status 1.
 [[noreturn]] void rejectFile(const WorldFile& file, int line, const char* what)
 {
     if (line > 0) {
@@ -38,16 +40,15 @@ constexpr WorldFile islandsFile{"bmp/islands.elf", "islands", false};
 // could not be read whole.
 char* readWorldFile(const WorldFile& file)
 {
-    // Only a failed open counts: descriptors 0 and 1 are ordinary files when
-    // the launcher started the game with its standard streams closed.
     const int fd = openDataFile(file.path);
-    if (fd < 0) {
+    if (!dataFileOpened(fd)) {
         std::fprintf(stderr, "fatal error reading %s\n", file.path);
         exitProgram(-1);
     }
     char* text = readWholeFile(fd);
     close(fd);
     if (text == nullptr && file.needed) {
+        // Departure: unreadable-world-file.
         // Without currents, sprites or fish the first frame would read tables
         // that do not exist, so a file of those that cannot be read whole ends
         // the game here rather than crash it later. Predators and islands may
@@ -110,5 +111,18 @@ void loadIslands()
 {
     if (char* text = readWorldFile(islandsFile)) {
         finishLoading(islandsFile, text, parseIslands(text, game));
+    }
+}
+
+void loadWorldFiles()
+{
+    loadOcean();
+    loadSprites();
+    loadFish();
+    loadPredators();
+    loadIslands();
+    if (!sizeFrameCaches()) {
+        std::fprintf(stderr, "fatal error allocating %s\n", "frame caches");
+        exitProgram(1);
     }
 }

@@ -7,3 +7,7 @@ void loadSprites();
 void loadFish();
 void loadPredators();
 void loadIslands();
+
+// The five world files, in the order the world needs them (the ocean's size
+// places the creatures), then the frame caches sized to what they hold.
+void loadWorldFiles();

@@ -58,7 +58,7 @@ bool scanTaggedLine(const char* text, size_t position, const char* tagSet, Token
 
 int32_t readNumber(const char* text)
 {
-    // The handheld's long is 32 bits wide: its strtol stops a number beyond
+    // Departure: 32-bit-numbers. The handheld's long is 32 bits wide: its strtol stops a number beyond
     // that range at the nearest end, and the low 16 bits of that end are what
     // the world files have always given. A 64-bit long would keep more digits
     // and wrap them to other values, so the 32-bit ends are applied here too.

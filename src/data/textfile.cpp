@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-int openDataFile(const char* path)
+int openDataFile(const char* path, int flags, mode_t mode)
 {
-    return open(path, O_RDONLY);
+    return open(path, flags, mode);
 }
 
 char* readWholeFile(int fd)

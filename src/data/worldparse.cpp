@@ -59,6 +59,8 @@ char nextEntry(EntryReader& reader, const char* handled)
     return '\0';
 }
 
+// Departure: world-file-faults. A fault in a world file stops the reading
+// with its line instead of reading or writing outside the tables.
 WorldFileResult fault(const EntryReader& reader, WorldFileError error)
 {
     return {error, reader.line, 0};

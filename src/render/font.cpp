@@ -66,7 +66,7 @@ void freeFont()
 
 void reloadFont()
 {
-    // Release the atlas being replaced and key the new one, so a reload neither
+    // Departure: font-reload. Release the atlas being replaced and key the new one, so a reload neither
     // leaks nor shows the key colour.
     SDL_Surface* fresh = loadBmp(atlasPath);
     if (fresh != nullptr) {

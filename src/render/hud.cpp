@@ -3,8 +3,8 @@
 #include "render/font.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
-#include "sound/sound.h"
 #include "world/rules.h"
+#include "world/step.h"
 #include "world/world.h"
 
 #include <SDL_gfxPrimitives.h>
@@ -38,7 +38,6 @@ void drawAtlasIcon(SDL_Surface* dst, const SDL_Rect& region, Sint16 x, Sint16 y)
 
 void drawGameOverOverlay(SDL_Surface* dst, char (&text)[32])
 {
-    playSound(SoundSting, 0);
     drawBorderedBox(dst, messageBox);
     drawText(dst, 87, 95, game.killedCount > game.savedCount ? "KILL EXCEEDS SAVE" : "YOUR FISH IS DEAD", -1,
              StyleMessage);
@@ -48,7 +47,6 @@ void drawGameOverOverlay(SDL_Surface* dst, char (&text)[32])
     std::snprintf(text, sizeof text, "SCORE %d", finalScore());
     drawText(dst, 50, 184, text, -1, StyleHud);
     drawCornerIcon();
-    stopSound(SoundAmbient);
 }
 
 // A world position at a quarter of its size, truncated toward zero.
@@ -77,11 +75,9 @@ void drawHud(SDL_Surface* dst)
     drawText(dst, 296, 1, text, -1, StyleHud);
     std::snprintf(text, sizeof text, "%08d", game.frameCount);
     drawText(dst, 127, 1, text, -1, StyleHud);
-    if (playerFish().state < 0) {
+    if (shownFrame.roundOver) {
         drawGameOverOverlay(dst, text);
     }
-    // After the drawing: an overlay this causes first shows on the next HUD.
-    checkRoundLost();
 }
 
 // Later boxes cover earlier ones: predators, school, islands, then the player fish on top.

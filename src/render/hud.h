@@ -18,8 +18,8 @@ inline constexpr Uint32 minimapFreeColour = 0x62B0FFFF;
 inline constexpr Uint32 minimapIslandColour = 0xC0C0C0FF;
 inline constexpr Uint32 minimapPlayerColour = 0xFFC0C0FF;
 
-// Draws the HUD (and the game-over overlay when the player fish is dead), then
-// applies the loss rule.
+// Draws the HUD, and the game-over overlay when the frame step found the round
+// over before its loss check.
 void drawHud(SDL_Surface* dst);
 
 // The whole world at a quarter of its size, then the HUD.

@@ -1,11 +1,13 @@
 #include "render/picture.h"
 
+#include "exit/exit.h"
 #include "render/surfaces.h"
-#include "sound/sound.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+// Departure: unloadable-picture. The font atlas, the sprite sheet and the ocean
+// picture come through here too, and end the game like a missing picture screen.
 SDL_Surface* loadPictureOrExit(const char* path)
 {
     SDL_Surface* picture = loadBmp(path);

@@ -1,17 +1,14 @@
 // One frame of play: the scrolling ocean, then islands, school, player fish
-// and predators in view, then the HUD.
+// and predators in view, then the HUD. The drawing only shows what the frame
+// step's scene half recorded (settleSceneFrame runs first); the ocean's scroll
+// and the islands' animation are its own.
 #pragma once
-
-#include "world/geometry.h"
 
 #include <SDL.h>
 
 // Where the player fish is always drawn (its frame's top-left corner).
 inline constexpr int playerScreenX = 156;
 inline constexpr int playerScreenY = 116;
-
-// The part of the world shown, rebuilt at the start of every world pass.
-extern WorldRect viewRect;
 
 void drawScene();
 void scrollOcean(SDL_Surface* dst, SDL_Surface* picture);

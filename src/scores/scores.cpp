@@ -1,11 +1,12 @@
 #include "scores/scores.h"
 
+#include "data/textfile.h"
+#include "exit/exit.h"
+#include "input/buttons.h"
+#include "input/events.h"
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
-#include "shell/game.h"
-#include "shell/input.h"
-#include "shell/keyboard.h"
 #include "world/world.h"
 
 #include <SDL_gfxPrimitives.h>
@@ -137,7 +138,7 @@ bool nextEditorEvent(SDL_Event* event)
         if (slept >= idleRedrawMs) {
             return false;
         }
-        SDL_Delay(idlePollMs);
+        restAfterEmptyPoll();
     }
 }
 
@@ -145,10 +146,8 @@ bool nextEditorEvent(SDL_Event* event)
 
 void loadHighScores()
 {
-    const int fd = open(tableFile, O_RDWR | O_CREAT, tableMode);
-    // Any descriptor but -1 is an open file: with the standard streams closed
-    // the table file may well be given 0 or 1, and it must still be read.
-    if (fd < 0) {
+    const int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode);
+    if (!dataFileOpened(fd)) {
         return; // no table file: the table stays empty
     }
     const ssize_t got = read(fd, highScores, tableBytes);
@@ -174,8 +173,8 @@ void saveHighScore()
     // Stable, so a new entry goes below the older ones with the same score.
     std::stable_sort(std::begin(highScores), std::end(highScores),
                      [](const ScoreEntry& a, const ScoreEntry& b) { return compareScores(a, b) < 0; });
-    const int fd = open(tableFile, O_RDWR | O_CREAT, tableMode);
-    if (fd < 0) {
+    const int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode);
+    if (!dataFileOpened(fd)) {
         return; // the table in memory is still sorted and shown
     }
     const ssize_t written = write(fd, highScores, tableBytes);
@@ -185,7 +184,7 @@ void saveHighScore()
 
 void formatScoreRow(const ScoreEntry& entry, char* out, size_t size)
 {
-    // At most nine characters of the name: a name written without its zero byte
+    // Departure: name-without-zero-byte. At most nine characters of the name: a name written without its zero byte
     // must not run on into the numbers after it.
     std::snprintf(out, size, "%-9.9s %3d %3d %4d", entry.name, entry.killed, entry.score, entry.frames);
 }
@@ -232,8 +231,8 @@ void drawNameBackdrop(SDL_Surface* dst, SDL_Surface*& picture, bool firstPass)
     SDL_Rect from = firstPass ? fullScreen : underNameBox;
     SDL_Rect to = from;
     if (picture == nullptr || SDL_BlitSurface(picture, &from, dst, &to) < 0) {
-        // The picture may be lost (a video mode change); take it from its file
-        // again, releasing the one it replaces.
+        // Departure: editor-backdrop-reload. The picture may be lost (a video
+        // mode change); take it from its file again, releasing the one it replaces.
         SDL_FreeSurface(picture);
         picture = loadBmp(editorPicture);
     }

@@ -1,36 +1,27 @@
 #include "shell/game.h"
 
 #include "data/loaders.h"
+#include "data/soundlist.h"
+#include "exit/exit.h"
+#include "input/events.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
 #include "scores/scores.h"
-#include "shell/input.h"
-#include "shell/keyboard.h"
+#include "shell/pumps.h"
 #include "sound/sound.h"
-#include "world/movement.h"
 #include "world/rules.h"
+#include "world/step.h"
 #include "world/world.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 SDL_Joystick* joystick = nullptr;
 Uint32 nextFrameDue = 0;
-
-namespace {
-
-volatile std::sig_atomic_t pendingSignal = 0;
-
-constexpr int predatorRampFrames = 25;
-
-} // namespace
 
 void printBanner()
 {
@@ -39,33 +30,6 @@ void printBanner()
                "made by the SHOALWARD team\n",
                stderr);
     std::fputs("https://shoalward.example/\n\n", stderr);
-}
-
-void onSignal(int number)
-{
-    pendingSignal = number;
-}
-
-void serviceSignal()
-{
-    if (pendingSignal == 0) {
-        return;
-    }
-    std::fprintf(stderr, "caught signal %d\n", static_cast<int>(pendingSignal));
-    std::fputs("yarr, going down with the ship\n", stderr);
-    exitToMenu();
-}
-
-void exitToMenu()
-{
-    freeSounds();
-    freeWorld();
-    SDL_Quit();
-    if (chdir("/usr/gp2x") == 0) {
-        execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));
-    }
-    // No console menu here (a desktop): the game simply ends.
-    std::exit(0);
 }
 
 Uint32 paceFrameAt(Uint32 now, Uint32 period)
@@ -84,9 +48,13 @@ Uint32 paceFrame(Uint32 period)
 
 void finishRound()
 {
+    if (game.pointsAreFinal != 0) {
+        return; // this round is already finished: nothing is taken off twice
+    }
     roundEntry.score = game.rescuePoints;
     roundEntry.killed = game.killedCount;
     game.rescuePoints = finalScore();
+    game.pointsAreFinal = 1;
     roundEntry.frames = game.frameCount;
 }
 
@@ -95,15 +63,6 @@ void waitOrQuit()
     if (waitForButton() == 1) {
         exitToMenu();
     }
-}
-
-void loadWorldFiles()
-{
-    loadOcean();
-    loadSprites();
-    loadFish();
-    loadPredators();
-    loadIslands();
 }
 
 void loadScenePictures()
@@ -116,8 +75,7 @@ void loadScenePictures()
 void startUp()
 {
     printBanner();
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
+    catchTerminationSignals();
     loadSounds();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
@@ -155,8 +113,7 @@ void startUp()
 
     showHelpScreens();
 
-    updateCurrentMembership();
-    moveCreatures();
+    stepOpeningView();
     drawMinimap(screen);
     drawMessageBox();
     drawCornerIcon();
@@ -178,13 +135,7 @@ int16_t runFrame()
         SDL_Flip(screen);
         return pollGameInput();
     }
-    updateCurrentMembership();
-    moveCreatures();
-    game.frameCount = static_cast<int16_t>(game.frameCount + 1);
-    if (game.frameCount % predatorRampFrames == 0 && game.activenum < game.predatorCount) {
-        game.activenum = static_cast<int16_t>(game.activenum + 1);
-    }
-    resolveEncounters();
+    stepFrame();
     if (game.mapView != 0) {
         drawMinimap(screen);
     } else {
@@ -224,7 +175,9 @@ namespace {
 
 void endRound()
 {
-    drawScene(); // with the player fish dead the HUD shows the game-over overlay
+    // With the player fish dead this frame shows the game-over overlay.
+    settleSceneFrame();
+    drawScene();
     SDL_Flip(screen);
     finishRound();
     SDL_Delay(1000);

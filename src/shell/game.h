@@ -1,5 +1,5 @@
 // The game's single thread of control: start-up, the paced main loop, the end
-// of a round, the game-over sequence and the one exit path.
+// of a round and the game-over sequence.
 #pragma once
 
 #include <SDL.h>
@@ -13,30 +13,18 @@ extern Uint32 nextFrameDue;
 
 void printBanner();
 
-// Installed for SIGTERM and SIGINT: only records the signal.
-void onSignal(int number);
-// Acts on a recorded signal: prints the two messages and leaves through exitToMenu.
-// Called by every loop and wait of the game.
-void serviceSignal();
-
-// Releases sounds and world, quits SDL and hands over to the console's menu
-// program; when that cannot be started, ends with status 0.
-[[noreturn]] void exitToMenu();
-
 // Milliseconds to sleep before the next frame; moves the due time only when it
 // has been reached. paceFrameAt is the same rule at a given time.
 Uint32 paceFrame(Uint32 period);
 Uint32 paceFrameAt(Uint32 now, Uint32 period);
 
-// Fills roundEntry and turns rescuePoints into the round's final score.
+// Fills roundEntry and turns rescuePoints into the round's final score, once:
+// a second call before the next round changes nothing.
 void finishRound();
 
 // Waits for a continue button; leaves the program when the player quits.
 void waitOrQuit();
 
-// The five world files, in the order the world needs them (the ocean's size
-// places the creatures).
-void loadWorldFiles();
 // The sprite sheet (keyed) and the ocean picture, kept for the whole run.
 void loadScenePictures();
 

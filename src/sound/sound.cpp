@@ -1,11 +1,7 @@
 #include "sound/sound.h"
 
-#include "data/scanner.h"
-#include "data/textfile.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -40,13 +36,13 @@ void releaseTable()
     soundCount = 0;
 }
 
-void readCount(const char* value)
+} // namespace
+
+void makeSoundTable(int32_t count)
 {
-    // A second count line replaces the table; the effects already loaded go
+    // Departure: second-sound-count. A second count line replaces the table; the effects already loaded go
     // with it rather than staying allocated where nothing can reach them.
     releaseTable();
-    // Read as the handheld reads it, with a 32-bit long.
-    const int32_t count = readNumber(value);
     if (count <= 0) {
         return;
     }
@@ -55,13 +51,12 @@ void readCount(const char* value)
     soundCount = sounds != nullptr ? static_cast<int>(count) : 0;
 }
 
-// Loads the effect `name` into slot `slot`; true when it loaded.
 bool loadEffect(const char* name, int slot)
 {
     char path[pathSize];
     const int length = std::snprintf(path, sizeof path, "wav/%s.wav", name);
     if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
-        // The path would not fit its buffer: report the name and leave the
+        // Departure: long-effect-name. The path would not fit its buffer: report the name and leave the
         // slot to the next one instead of loading a file cut to another name.
         std::fprintf(stderr, "error load wav/%s.wav: %s\n", name, "the name is too long");
         return false;
@@ -74,46 +69,17 @@ bool loadEffect(const char* name, int slot)
     return true;
 }
 
-} // namespace
-
-void readSoundList(const char* text)
-{
-    Token token;
-    size_t position = 0;
-    size_t next = 0;
-    int slot = 0;
-    while (scanTaggedLine(text, position, soundTags, token, next)) {
-        position = next;
-        if (token.text[0] == '#') {
-            readCount(tokenValue(token.text));
-        } else if (slot < soundCount) {
-            // Names beyond the count have no slot to go into and are passed over.
-            if (loadEffect(tokenValue(token.text), slot)) {
-                ++slot;
-            }
-        }
-    }
-}
-
-void loadSounds()
+bool openAudio()
 {
     if (Mix_OpenAudio(audioRate, AUDIO_S16LSB, audioChannels, audioBufferFrames) != 0) {
         std::fprintf(stderr, "error initialize audio: %s\n", Mix_GetError());
-        std::exit(1);
+        return false;
     }
-    // Only -1 is a failed open: 0 and 1 are ordinary descriptors when the
-    // launcher closed the standard streams.
-    const int fd = openDataFile("wav/racket.elf");
-    if (fd == -1) {
-        std::fputs("error reading wav/racket.elf\n", stderr);
-        exitProgram(-1);
-    }
-    char* text = readWholeFile(fd);
-    if (text != nullptr) {
-        readSoundList(text);
-        std::free(text);
-    }
-    close(fd);
+    return true;
+}
+
+void reserveEffectChannels()
+{
     // One channel per effect, all reserved, so the mixer never lends an
     // effect's channel to anything else.
     Mix_AllocateChannels(soundCount);
@@ -124,7 +90,7 @@ void loadSounds()
 void playSound(int16_t index, int16_t loops)
 {
     if (!isSlot(index)) {
-        // No slot, no channel of its own: the mixer would take -1 as "any free
+        // Departure: sound-index-outside-table. No slot, no channel of its own: the mixer would take -1 as "any free
         // channel" and a larger index as past its table.
         Mix_SetError("no sound %d", static_cast<int>(index));
         std::fprintf(stderr, "Mix_PlayChannel: %s\n", Mix_GetError());
@@ -145,7 +111,7 @@ void playSoundLooped(int16_t index)
 
 void stopSound(int16_t index)
 {
-    // Halting -1 would silence every channel; an index with no slot stops nothing.
+    // Departure: sound-index-outside-table. Halting -1 would silence every channel; an index with no slot stops nothing.
     if (isSlot(index) && Mix_Playing(index) != 0) {
         Mix_HaltChannel(index);
     }
@@ -173,10 +139,9 @@ void freeSounds()
     Mix_CloseAudio();
 }
 
-void exitProgram(int status)
+void closeAudioIfOpen()
 {
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
         Mix_CloseAudio();
     }
-    std::exit(status);
 }

@@ -25,11 +25,16 @@ extern int volume;
 // Every effect is set to this volume when it loads, whatever the setting says.
 inline constexpr int loadVolume = 10;
 
-// Opens audio (before SDL_Init), reads wav/racket.elf and loads its effects.
-void loadSounds();
-// Fills the sound table from the text of a sound list; a name that does not
-// load is reported and its slot goes to the next name.
-void readSoundList(const char* text);
+// Opens audio; false (with the message printed) when it cannot be opened.
+bool openAudio();
+// A table of `count` empty slots, replacing (and releasing) the one before; no
+// table for a count below 1.
+void makeSoundTable(int32_t count);
+// Loads the effect wav/<name>.wav into slot `slot`; false, with the message
+// printed, when it does not load.
+bool loadEffect(const char* name, int slot);
+// One reserved channel per slot, and every effect at loadVolume.
+void reserveEffectChannels();
 // Restarts effect `index` on its own channel; loops -1 plays until stopped.
 void playSound(int16_t index, int16_t loops);
 void playSoundLooped(int16_t index);
@@ -41,8 +46,5 @@ void setChunkVolumes(int value);
 // Releases the effects and closes audio.
 void freeSounds();
 
-// Ends the program at once with `status`, closing audio first when it is open:
-// leaving with the device open lets the mixer's thread run on while the audio
-// library is torn down, and the program can die of that instead of ending with
-// its status. Every fatal start-up error leaves through here.
-[[noreturn]] void exitProgram(int status);
+// Closes audio when it is open.
+void closeAudioIfOpen();

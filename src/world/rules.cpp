@@ -1,6 +1,7 @@
 #include "world/rules.h"
 
 #include "sound/sound.h"
+#include "world/caches.h"
 
 #include <cstdint>
 
@@ -42,6 +43,7 @@ WorldRect boxFrom(int16_t x, int16_t y, const Sprite& s, int offsetX)
     return box;
 }
 
+// Departure: frame-past-sprite-list.
 // Width of the frame a creature shows now. A change of sprite keeps the frame
 // number, so with animations of unequal length the number can lie past the end
 // of the new sprite's list until the drawing wraps it; frame 0 stands in then
@@ -76,12 +78,11 @@ void rescueIfNear(int index, Creature& f, const WorldRect& rescue)
 }
 
 // The islands' boxes for this frame's pass; islands never move, but their
-// sprites come from the world files, so the boxes are worked out per pass.
-// Static, like the predators' reach below: a frame allocates nothing.
-WorldRect islandBoxes[INT16_MAX];
-
+// sprites come from the world files, so the boxes are worked out per pass,
+// into a cache sized when the world was loaded.
 void measureIslands()
 {
+    WorldRect* islandBoxes = frameCaches.islandBoxes;
     for (int k = 0; k < game.islandCount; ++k) {
         islandBoxes[k] = islandBox(game.islands[k]);
     }
@@ -90,6 +91,7 @@ void measureIslands()
 // Every island is tried, also after a turn, so two islands turn a fish twice.
 void turnAtIslands(Creature& f)
 {
+    const WorldRect* islandBoxes = frameCaches.islandBoxes;
     for (int k = 0; k < game.islandCount; ++k) {
         if (pointInRect(f.x, f.y, islandBoxes[k])) {
             f.heading = newRandomHeading(f.heading);
@@ -118,16 +120,10 @@ void biteIfInside(int index, Creature& f, const WorldRect& box)
 // Where each active predator can bite a school fish this frame. Nothing in the
 // pass over the fish moves or turns a predator (islands turn them only after
 // it), so the boxes are worked out once per pass rather than once per fish.
-// Kept in static storage so that a frame allocates nothing; predators are
-// counted in 16 bits, which bounds the table.
-struct Reach {
-    WorldRect box;
-    bool bites; // false when the box reaches past the world
-};
-Reach schoolReach[INT16_MAX];
-
+// Kept in a cache sized when the world was loaded: a frame allocates nothing.
 void measureReach()
 {
+    Reach* schoolReach = frameCaches.schoolReach;
     for (int j = 0; j < game.activenum; ++j) {
         const WorldRect box = biteBox(game.predators[j], false);
         schoolReach[j] = {box, insideWorld(box)};
@@ -146,6 +142,7 @@ void bitePlayerFish(Creature& player)
 
 void biteSchoolFish(int index, Creature& f)
 {
+    const Reach* schoolReach = frameCaches.schoolReach;
     for (int j = 0; j < game.activenum; ++j) {
         if (schoolReach[j].bites) {
             biteIfInside(index, f, schoolReach[j].box);
@@ -155,6 +152,7 @@ void biteSchoolFish(int index, Creature& f)
 
 void turnPredatorsAtIslands()
 {
+    const WorldRect* islandBoxes = frameCaches.islandBoxes;
     for (int j = 0; j < game.activenum; ++j) {
         Creature& p = game.predators[j];
         for (int k = 0; k < game.islandCount; ++k) {

@@ -24,7 +24,8 @@ bool headForBusiestCurrent(Creature& predator);
 // More kills than saves lose the round.
 void checkRoundLost();
 
-// The round's score: rescues less a quarter of the kills, or less 1 with no kill at all.
+// The round's score: rescues less a quarter of the kills, or less 1 with no kill
+// at all. Once the points are final, they are the score as they stand.
 int16_t finalScore();
 
 // The boxes the encounters test, in 16-bit edges.

@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "sound/sound.h"
+#include "world/caches.h"
 
 #include <cstdlib>
 
@@ -39,6 +40,7 @@ void placeFish(Creature& fish, int index, int16_t worldWidth, int16_t worldHeigh
 void resetRound()
 {
     game.rescuePoints = 0;
+    game.pointsAreFinal = 0;
     game.activenum = 0;
     game.frameCount = 0;
     game.savedCount = 0;
@@ -59,6 +61,7 @@ void resetRound()
 
 void freeWorld()
 {
+    freeFrameCaches();
     std::free(game.currents);
     game.currents = nullptr;
     if (game.sprites != nullptr) {

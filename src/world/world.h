@@ -104,7 +104,12 @@ struct GameState {
     int16_t frameCount = 0;
     int16_t savedCount = 0;
     int16_t killedCount = 0;
+    // The round's points, in two meanings. While the round runs: one per
+    // rescue. From finishRound on: the round's final score, the kills' share
+    // taken off (finalScore), which the score screens read. pointsAreFinal
+    // tells the two apart, so that the share is never taken off twice.
     int16_t rescuePoints = 0;
+    int16_t pointsAreFinal = 0; // 1 from finishRound until resetRound
     int16_t scrollX = 160;
     int16_t scrollY = 120;
     int16_t paused = 0;
@@ -136,5 +141,5 @@ void placeFish(Creature& fish, int index, int16_t worldWidth, int16_t worldHeigh
 // and headed anew, the player fish alive, the ambient loop playing.
 void resetRound();
 
-// Releases the five tables and every sprite's frame list.
+// Releases the five tables, every sprite's frame list and the frame caches.
 void freeWorld();

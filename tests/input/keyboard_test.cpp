@@ -1,6 +1,6 @@
+#include "input/buttons.h"
+#include "input/events.h"
 #include "input/harness.h"
-#include "shell/input.h"
-#include "shell/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
+#include "input/buttons.h"
+#include "input/events.h"
 #include "input/harness.h"
-#include "shell/input.h"
-#include "shell/keyboard.h"
+#include "shell/pumps.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

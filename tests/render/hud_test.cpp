@@ -4,6 +4,7 @@
 #include "render/hud.h"
 #include "render/surfaces.h"
 #include "support/fixtures.h"
+#include "world/step.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ TEST_F(HudTest, IconsAndCountersSitAtTheTop)
         game.killedCount = static_cast<int16_t>(c.killed);
         game.savedCount = static_cast<int16_t>(c.saved);
         game.frameCount = static_cast<int16_t>(c.frames);
+        settleMapFrame();
         drawHud(screen);
         EXPECT_EQ(textMismatches(12, 1, c.killedText, 4), 0) << c.killedText;
         EXPECT_EQ(textMismatches(296, 1, c.savedText, 4), 0) << c.savedText;
@@ -101,6 +103,7 @@ TEST_F(HudTest, GameOverOverlayShowsTheCauseTheBoxesAndTheScore)
         game.killedCount = static_cast<int16_t>(c.killed);
         game.savedCount = static_cast<int16_t>(c.saved);
         game.rescuePoints = static_cast<int16_t>(c.points);
+        settleMapFrame();
         drawHud(screen);
         for (const BoxCorners& b : overlayBoxes) {
             expectBorderedBox(b, background);
@@ -183,13 +186,16 @@ TEST_F(HudTest, TheLossRuleRunsAfterTheDrawing)
 {
     game.killedCount = 3;
     game.savedCount = 3;
+    settleMapFrame();
     drawHud(screen);
     EXPECT_EQ(playerFish().state, 1) << "equal counts do not end the round";
 
     game.killedCount = 4;
+    settleMapFrame();
     drawHud(screen);
     EXPECT_EQ(playerFish().state, -1) << "one more kill than saves does";
     EXPECT_EQ(pixelAt(screen, 73, 89), background) << "the overlay first shows at the next HUD";
+    settleMapFrame();
     drawHud(screen);
     EXPECT_EQ(pixelAt(screen, 73, 89), black);
 }
@@ -229,6 +235,7 @@ TEST_F(HudTest, MinimapShowsTheWorldAtAQuarterOfItsSize)
     game.killedCount = 5;
     game.savedCount = 4;
 
+    settleMapFrame();
     drawMinimap(screen);
 
     EXPECT_EQ(pixelAt(screen, 100, 50), black);
@@ -270,6 +277,7 @@ TEST_F(HudTest, MinimapDrawsPredatorsSchoolIslandsThenThePlayerFish)
     playerFish().x = 1200; // (300, 200)-(303, 203)
     playerFish().y = 800;
 
+    settleMapFrame();
     drawMinimap(screen);
 
     EXPECT_EQ(pixelAt(screen, 299, 201), freeBlue);

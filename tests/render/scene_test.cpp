@@ -4,6 +4,7 @@
 #include "render/scene.h"
 #include "render/surfaces.h"
 #include "support/fixtures.h"
+#include "world/step.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,7 @@ TEST_F(SceneTest, EachKindShowsItsSpriteByHeadingAndLeftHeadingsAreMirrored)
         predator.sprite = earlier;
         paintRect(screen, 0, 0, screenWidth, screenHeight, background);
 
+        settleSceneFrame();
         drawWorld(screen, spriteSheet);
 
         const auto expectDrawn = [&](const char* who, const Creature& c, int chosen, int x, int y) {
@@ -259,6 +261,7 @@ TEST_F(SceneTest, MirroringBelongsToEachFishWhateverTheOrder)
     buildWorld(3, 0, 0);
     savedFish(1, 540, 400, 4);
     savedFish(2, 600, 400, 6);
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(frameMismatches(screenXOf(540), screenYOf(400), 17, 0, true), 0);
     EXPECT_EQ(frameMismatches(screenXOf(600), screenYOf(400), 17, 0, false), 0);
@@ -266,6 +269,7 @@ TEST_F(SceneTest, MirroringBelongsToEachFishWhateverTheOrder)
     paintRect(screen, 0, 0, screenWidth, screenHeight, background);
     savedFish(1, 540, 400, 6);
     savedFish(2, 600, 400, 4);
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(frameMismatches(screenXOf(540), screenYOf(400), 17, 0, false), 0);
     EXPECT_EQ(frameMismatches(screenXOf(600), screenYOf(400), 17, 0, true), 0);
@@ -282,6 +286,7 @@ TEST_F(SceneTest, OnlyCreaturesInViewAreDrawnAndAnimated)
     Creature& beyond = savedFish(3, 805, 480, 6); // box left 801: out of view
     Creature& predator = quietPredator(100, 900, 6);
     far.frameTick = beyond.frameTick = 0;
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
 
     for (const Creature* c : {&far, &beyond}) {
@@ -302,6 +307,7 @@ TEST_F(SceneTest, APredatorInViewIsDrawnAndGetsANewSpeed)
     buildWorld(1, 10, 0);
     for (int pass = 0; pass < 20; ++pass) {
         Creature& predator = quietPredator(740, 560, 6);
+        settleSceneFrame();
         drawWorld(screen, spriteSheet);
         EXPECT_GE(predator.speed, 5);
         EXPECT_LE(predator.speed, 8);
@@ -316,9 +322,11 @@ TEST_F(SceneTest, VisibilityUsesTheSpriteOfTheFrameBefore)
     game.sprites[21].frames[0] = {0, 0, 200, 200};
     Creature& fish = savedFish(1, 900, 480, 6); // with sprite 21 its box (800, 380)-(1000, 580) touches the view
     fish.sprite = 21;
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(fish.sprite, 17);
     EXPECT_EQ(fish.frame, 1) << "seen by its old box, though its new 8x8 box lies out of view";
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(fish.frame, 1) << "the next frame its 8x8 box is out of view";
 }
@@ -329,6 +337,7 @@ TEST_F(SceneTest, FrameDelaysOfOneAndZero)
     Creature& fish = savedFish(1, 540, 400, 6);
     std::vector<int> frames;
     for (int pass = 0; pass < 4; ++pass) {
+        settleSceneFrame();
         drawWorld(screen, spriteSheet);
         frames.push_back(fish.frame);
     }
@@ -337,10 +346,12 @@ TEST_F(SceneTest, FrameDelaysOfOneAndZero)
     game.sprites[17].frameDelay = 0;
     fish.frame = 1;
     fish.frameTick = 5;
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(fish.frame, 1);
     EXPECT_EQ(fish.frameTick, 6);
     fish.frameTick = 65535;
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(fish.frameTick, 0) << "delay 0 matches only when the tick wraps";
     EXPECT_EQ(fish.frame, 2);
@@ -350,6 +361,7 @@ TEST_F(SceneTest, FrameDelaysOfOneAndZero)
     fish.frameTick = 0;
     frames.clear();
     for (int pass = 0; pass < 4; ++pass) {
+        settleSceneFrame();
         drawWorld(screen, spriteSheet);
         frames.push_back(fish.frame);
     }
@@ -365,6 +377,7 @@ TEST_F(SceneTest, AnIslandOfThreeFramesCycles)
     island.sprite = 20;
     for (int expected : {0, 1, 2, 0}) {
         paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+        settleSceneFrame();
         drawWorld(screen, spriteSheet);
         EXPECT_EQ(frameMismatches(screenXOf(700), screenYOf(500), 20, expected, false), 0) << "frame " << expected;
     }
@@ -383,6 +396,7 @@ TEST_F(SceneTest, AnIslandIsSeenOnlyByItsCorners)
     cornered.x = 500;
     cornered.y = 400;
     cornered.sprite = 21;
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(covering.frame, 0) << "all four corners outside the view: not drawn";
     EXPECT_EQ(cornered.frame, 1);
@@ -398,6 +412,7 @@ TEST_F(SceneTest, TheAnimationRestartsWhenTheNewSpriteIsShorter)
     Creature& fish = savedFish(1, 540, 400, 2); // saved, heading down: sprite 16
     fish.sprite = 17;
     fish.frame = 2;
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(fish.sprite, 16);
     EXPECT_EQ(fish.frame, 0);
@@ -408,12 +423,14 @@ TEST_F(SceneTest, ThePlayerFishIsDrawnAtTheCentreOnlyWhileAlive)
 {
     buildWorld(1, 0, 0);
     playerFish().heading = 8;
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(frameMismatches(playerScreenX, playerScreenY, 10, 0, false), 0);
     EXPECT_EQ(playerFish().frame, 1);
 
     paintRect(screen, 0, 0, screenWidth, screenHeight, background);
     playerFish().state = -1;
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(changedPixels(playerScreenX, playerScreenY, 8, 8), 0);
     EXPECT_EQ(playerFish().frame, 1);
@@ -427,11 +444,13 @@ TEST_F(SceneTest, DrawingOrderPutsPredatorsOverThePlayerOverTheSchoolOverIslands
     island.y = playerY;
     island.sprite = 20;
     savedFish(1, playerX, playerY, 6);
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(frameMismatches(playerScreenX, playerScreenY, 12, 0, false), 0);
 
     paintRect(screen, 0, 0, screenWidth, screenHeight, background);
     quietPredator(playerX, playerY, 6);
+    settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(frameMismatches(playerScreenX, playerScreenY, 0, 0, false), 0);
 }
@@ -444,6 +463,7 @@ TEST_F(SceneTest, SceneSetsTheFullClipAndDrawsOceanWorldAndHud)
     quietPredator(720, 540, 7);
     SDL_Rect small = {0, 0, 10, 10};
     SDL_SetClipRect(screen, &small);
+    settleSceneFrame();
     drawScene();
     EXPECT_EQ(pixelAt(screen, 300, 200), oceanColour(300 - 160, 200 - 120));
     EXPECT_EQ(frameMismatches(playerScreenX, playerScreenY, 12, 0, false, oceanColour(156 - 160 + 320, 116 - 120 + 240)),

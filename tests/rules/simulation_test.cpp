@@ -1,9 +1,8 @@
-// A seeded run of several thousand frames over a generated ocean, with the
-// frame order of the main loop and the steering calls of the scene pass, that
-// checks the round's invariants after every step.
+// A seeded run of several thousand frames of the game's own frame step over a
+// generated ocean, that checks the round's invariants after every step.
 #include "rules_support.h"
-#include "world/movement.h"
 #include "world/rules.h"
+#include "world/step.h"
 
 #include <cstdio>
 #include <sstream>
@@ -14,13 +13,6 @@ constexpr int fishTotal = 40;
 constexpr int predatorTotal = 10;
 constexpr int islandTotal = 6;
 constexpr int islandSprite = 20;
-
-// Predator sprite by heading, as the scene pass picks it (2 for 5 and anything else).
-int predatorSpriteFor(int heading)
-{
-    static constexpr int table[10] = {2, 3, 4, 3, 0, 2, 0, 1, 2, 1};
-    return heading >= 0 && heading <= 9 ? table[heading] : 2;
-}
 
 void buildOcean()
 {
@@ -53,37 +45,6 @@ void buildOcean()
         game.islands[k].x = static_cast<int16_t>(randomUpTo(1280));
         game.islands[k].y = static_cast<int16_t>(randomUpTo(960));
         game.islands[k].sprite = islandSprite;
-    }
-}
-
-// What the drawing does to a predator that the rules read back: its sprite and
-// frame, and a fresh speed. The frame number is kept across a change of sprite
-// and only wraps when it next advances.
-void drawPredator(Creature& p)
-{
-    p.sprite = static_cast<int16_t>(predatorSpriteFor(p.heading));
-    const Sprite& s = game.sprites[p.sprite];
-    p.frameTick = static_cast<uint16_t>(p.frameTick + 1);
-    if (p.frameTick == s.frameDelay) {
-        p.frame = static_cast<int16_t>(p.frame + 1);
-        if (p.frame >= s.frameTotal) {
-            p.frame = 0;
-        }
-        p.frameTick = 0;
-    }
-    p.speed = static_cast<int16_t>(randomUpTo(4) + 4);
-}
-
-void scenePass()
-{
-    for (int i = 1; i < game.fishCount; ++i) {
-        if (game.fish[i].state >= 0) {
-            steerSchoolFish(i);
-        }
-    }
-    for (int j = 0; j < game.activenum; ++j) {
-        steerPredator(j);
-        drawPredator(game.predators[j]);
     }
 }
 
@@ -168,24 +129,17 @@ RunTotals runFrames(unsigned seed, int frames)
     RunTotals totals;
     for (int frame = 1; frame <= frames; ++frame) {
         const int16_t rescuePointsBefore = game.rescuePoints;
-        updateCurrentMembership();
-        moveCreatures();
+        // Every so often the player looks at the map: no steering then.
+        game.mapView = static_cast<int16_t>(frame % 300 >= 270 ? 1 : 0);
+        // The game's own step, in its two halves, so that the bite can be told
+        // from the loss check.
+        advanceWorld();
         checkPositions(frame);
         if (::testing::Test::HasFatalFailure()) {
             return totals;
         }
-        game.frameCount = static_cast<int16_t>(game.frameCount + 1);
-        if (game.frameCount % 25 == 0 && game.activenum < game.predatorCount) {
-            game.activenum = static_cast<int16_t>(game.activenum + 1);
-        }
-        resolveEncounters();
         const bool bitten = playerFish().state < 0;
-        // Every so often the player looks at the map: no steering then.
-        game.mapView = static_cast<int16_t>(frame % 300 >= 270 ? 1 : 0);
-        if (game.mapView == 0) {
-            scenePass();
-        }
-        checkRoundLost();
+        settleFrame();
         checkRound(frame, rescuePointsBefore);
         if (::testing::Test::HasFatalFailure()) {
             return totals;

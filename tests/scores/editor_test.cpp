@@ -1,7 +1,7 @@
+#include "input/buttons.h"
 #include "input/harness.h"
 #include "render/font.h"
 #include "scores/scores.h"
-#include "shell/input.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

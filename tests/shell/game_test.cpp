@@ -1,6 +1,7 @@
+#include "exit/exit.h"
+#include "input/events.h"
 #include "scores/scores.h"
 #include "shell/game.h"
-#include "shell/keyboard.h"
 #include "support/fixtures.h"
 #include "world/rules.h"
 
@@ -47,6 +48,7 @@ TEST_F(FinishRoundTest, AppliesTheKillDeductionAndKeepsTheRawPoints)
     };
     for (const Case c : {Case{0, 9}, Case{3, 10}, Case{4, 9}, Case{9, 8}, Case{7, 9}, Case{8, 8}}) {
         game.rescuePoints = 10;
+        game.pointsAreFinal = 0; // each case is a round of its own
         game.killedCount = static_cast<int16_t>(c.kills);
         game.frameCount = 1234;
         finishRound();
@@ -55,6 +57,18 @@ TEST_F(FinishRoundTest, AppliesTheKillDeductionAndKeepsTheRawPoints)
         EXPECT_EQ(roundEntry.killed, c.kills);
         EXPECT_EQ(roundEntry.frames, 1234);
     }
+}
+
+TEST_F(FinishRoundTest, ASecondFinishOfTheSameRoundTakesNothingOffAgain)
+{
+    game.rescuePoints = 10;
+    game.killedCount = 8;
+    finishRound();
+    ASSERT_EQ(game.rescuePoints, 8);
+    finishRound();
+    EXPECT_EQ(game.rescuePoints, 8);
+    EXPECT_EQ(roundEntry.score, 10) << "the entry still holds the points before the deduction";
+    EXPECT_EQ(finalScore(), 8) << "final points are the score as they stand";
 }
 
 TEST_F(FinishRoundTest, ScoreWrapsInSixteenBits)

@@ -1,5 +1,6 @@
 // The generated effects as the game loads them from its runtime folder.
 #include "data/scanner.h"
+#include "data/soundlist.h"
 #include "sound/sound.h"
 #include "support/fixtures.h"
 #include "wav_file.h"

@@ -1,4 +1,5 @@
 // Loading the sound list and driving the mixer, under SDL's dummy audio driver.
+#include "data/soundlist.h"
 #include "sound/sound.h"
 #include "support/fixtures.h"
 #include "wav_file.h"

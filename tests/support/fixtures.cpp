@@ -1,5 +1,7 @@
 #include "support/fixtures.h"
 
+#include "world/caches.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,4 +64,5 @@ void makeWorld(int fishCount, int predatorCount, int currentCount, int islandCou
     game.islands = static_cast<Island*>(std::calloc(static_cast<size_t>(islandCount) + 1, sizeof(Island)));
     game.spriteCount = static_cast<int16_t>(spriteCount);
     game.sprites = static_cast<Sprite*>(std::calloc(static_cast<size_t>(spriteCount) + 1, sizeof(Sprite)));
+    sizeFrameCaches();
 }

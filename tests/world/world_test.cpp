@@ -1,4 +1,6 @@
 #include "support/fixtures.h"
+#include "world/caches.h"
+#include "world/step.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,29 @@ TEST(FreeWorld, ReleasesEveryTableOnce)
     EXPECT_EQ(game.islands, nullptr);
     EXPECT_EQ(game.sprites, nullptr);
     freeWorld(); // a second release finds nothing to free
+    resetGameState();
+}
+
+TEST(FrameCaches, FollowTheWorldsTablesAndGoWithThem)
+{
+    struct Case {
+        int fish, predators, islands;
+    };
+    for (const Case c : {Case{3, 0, 0}, Case{40, 96, 12}, Case{1, 1, 1}}) {
+        makeWorld(c.fish, c.predators, 1, c.islands, 1);
+        EXPECT_EQ(frameCaches.islands, c.islands);
+        EXPECT_EQ(frameCaches.predators, c.predators);
+        EXPECT_EQ(frameCaches.creatures, c.fish + c.predators) << "every fish and predator can be in view";
+        ASSERT_NE(frameCaches.islandBoxes, nullptr);
+        ASSERT_NE(frameCaches.schoolReach, nullptr);
+        ASSERT_NE(frameCaches.shown, nullptr);
+    }
+    shownFrame.shown = frameCaches.shown;
+    shownFrame.shownCount = 1;
+    freeWorld();
+    EXPECT_EQ(frameCaches.shown, nullptr);
+    EXPECT_EQ(frameCaches.creatures, 0);
+    EXPECT_EQ(shownFrame.shownCount, 0) << "nothing is left to draw from a released list";
     resetGameState();
 }
 

@@ -8,13 +8,15 @@
 //   report F F ...         print the player fish's position at these frames
 //   press F B / release F B    button B goes down / up just before frame F's input
 #include "data/loaders.h"
+#include "data/soundlist.h"
+#include "exit/exit.h"
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "shell/game.h"
 #include "sound/sound.h"
-#include "world/movement.h"
 #include "world/rules.h"
+#include "world/step.h"
 #include "world/world.h"
 
 #include <unistd.h>
@@ -107,8 +109,7 @@ void loadWorld(const Script& script)
     loadWorldFiles();
     loadScenePictures();
     // The world step of the opening view, before play begins.
-    updateCurrentMembership();
-    moveCreatures();
+    stepOpeningView();
 }
 
 const char* endCause(bool quit)

@@ -1,9 +1,9 @@
-// The one place every input pump and the name editor take their next event from.
+// The event source: the one place every input pump and the name editor take
+// their next event from. A desktop's keyboard (input/keyboard.h) is turned
+// into the console's buttons here; another source of buttons joins it here too.
 #pragma once
 
 #include <SDL.h>
-
-#include <cstdint>
 
 // Like SDL_PollEvent, but on a desktop the keyboard stands in for the console:
 // arrow and keypad keys, Return, Tab, L, R, A, B, X, Y and the volume keys come
@@ -22,10 +22,5 @@ void drainEvents();
 // almost nothing.
 inline constexpr Uint32 idlePollMs = 10;
 
-// What every pump and the name editor do alike with a button event.
-// L or R went down: sets its held flag; 1 when the other one is held too (the quit chord).
-int16_t pressShoulder(Uint8 button);
-// L or R went up: clears its held flag. Other buttons change nothing.
-void releaseShoulder(Uint8 button);
-// Volume up or down: moves the volume and plays the feedback sound. False for other buttons.
-bool pressVolume(Uint8 button);
+// The sleep of idlePollMs after a poll that found nothing.
+void restAfterEmptyPoll();

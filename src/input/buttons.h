@@ -1,5 +1,8 @@
-// The console's buttons, the two input pumps and the help sequence.
+// The console's buttons, and what every pump and the name editor do alike with
+// some of them.
 #pragma once
+
+#include <SDL.h>
 
 #include <cstdint>
 
@@ -26,11 +29,9 @@ enum Button : uint8_t {
     ButtonClick = 18,
 };
 
-// Once per frame during play: handles every pending event. 1 = quit, 0 = otherwise.
-int16_t pollGameInput();
-
-// Between screens: waits for a continue button. 1 = quit, 0 = continue.
-int16_t waitForButton();
-
-// The two help pages and the high-score table, each followed by a wait.
-void showHelpScreens();
+// L or R went down: sets its held flag; 1 when the other one is held too (the quit chord).
+int16_t pressShoulder(Uint8 button);
+// L or R went up: clears its held flag. Other buttons change nothing.
+void releaseShoulder(Uint8 button);
+// Volume up or down: moves the volume and plays the feedback sound. False for other buttons.
+bool pressVolume(Uint8 button);

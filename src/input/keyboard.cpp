@@ -1,10 +1,7 @@
-#include "shell/keyboard.h"
+#include "input/keyboard.h"
 
+#include "input/buttons.h"
 #include "render/surfaces.h"
-#include "shell/game.h"
-#include "shell/input.h"
-#include "sound/sound.h"
-#include "world/world.h"
 
 namespace {
 
@@ -159,57 +156,8 @@ bool translateKey(const SDL_KeyboardEvent& key, SDL_Event* out)
 
 } // namespace
 
-int nextEvent(SDL_Event* event)
+bool translateKeyEvent(SDL_Event* event)
 {
-    for (;;) {
-        serviceSignal();
-        if (SDL_PollEvent(event) == 0) {
-            return 0;
-        }
-        if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP) {
-            return 1;
-        }
-        const SDL_KeyboardEvent key = event->key;
-        if (translateKey(key, event)) {
-            return 1;
-        }
-        // A key that stands for no button: take the next event.
-    }
-}
-
-void drainEvents()
-{
-    SDL_Event event;
-    while (nextEvent(&event) != 0) {
-    }
-}
-
-int16_t pressShoulder(Uint8 button)
-{
-    if (button == ButtonL) {
-        game.leftHeld = 1;
-        return static_cast<int16_t>(game.rightHeld != 0);
-    }
-    game.rightHeld = 1;
-    return static_cast<int16_t>(game.leftHeld != 0);
-}
-
-void releaseShoulder(Uint8 button)
-{
-    if (button == ButtonL) {
-        game.leftHeld = 0;
-    } else if (button == ButtonR) {
-        game.rightHeld = 0;
-    }
-}
-
-bool pressVolume(Uint8 button)
-{
-    if (button != ButtonVolumeUp && button != ButtonVolumeDown) {
-        return false;
-    }
-    constexpr int volumeStep = 2;
-    changeVolume(button == ButtonVolumeUp ? volumeStep : -volumeStep);
-    playSound(SoundBite, 0);
-    return true;
+    const SDL_KeyboardEvent key = event->key;
+    return translateKey(key, event);
 }

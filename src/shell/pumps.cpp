@@ -1,10 +1,11 @@
-#include "shell/input.h"
+#include "shell/pumps.h"
 
+#include "input/buttons.h"
+#include "input/events.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "scores/scores.h"
 #include "shell/game.h"
-#include "shell/keyboard.h"
 #include "sound/sound.h"
 #include "world/world.h"
 
@@ -147,7 +148,7 @@ int16_t waitForButton()
             if (count > 0) {
                 break;
             }
-            SDL_Delay(idlePollMs);
+            restAfterEmptyPoll();
             continue;
         }
         if (event.type == SDL_QUIT) {

@@ -1,0 +1,57 @@
+#include "exit/exit.h"
+
+#include "sound/sound.h"
+#include "world/world.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+} // namespace
+
+// Departure: close-audio-on-exit. See exit.h.
+void exitProgram(int status)
+{
+    closeAudioIfOpen();
+    std::exit(status);
+}
+
+void onSignal(int number)
+{
+    pendingSignal = number;
+}
+
+void catchTerminationSignals()
+{
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+}
+
+void serviceSignal()
+{
+    if (pendingSignal == 0) {
+        return;
+    }
+    std::fprintf(stderr, "caught signal %d\n", static_cast<int>(pendingSignal));
+    std::fputs("yarr, going down with the ship\n", stderr);
+    exitToMenu();
+}
+
+void exitToMenu()
+{
+    freeSounds();
+    freeWorld();
+    SDL_Quit();
+    if (chdir("/usr/gp2x") == 0) {
+        execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));
+    }
+    // No console menu here (a desktop): the game simply ends.
+    std::exit(0);
+}

@@ -1,0 +1,21 @@
+// The one way out of the game: fatal errors, termination signals and the
+// return to the console's menu all leave through here.
+#pragma once
+
+// Ends the program at once with `status`, closing audio first when it is open:
+// leaving with the device open lets the mixer's thread run on while the audio
+// library is torn down, and the program can die of that instead of ending with
+// its status. Every fatal start-up error leaves through here.
+[[noreturn]] void exitProgram(int status);
+
+// Installed for SIGTERM and SIGINT: only records the signal.
+void onSignal(int number);
+// Installs onSignal for SIGTERM and SIGINT.
+void catchTerminationSignals();
+// Acts on a recorded signal: prints the two messages and leaves through exitToMenu.
+// The event source calls it before every poll, so every loop and wait notices it.
+void serviceSignal();
+
+// Releases sounds and world, quits SDL and hands over to the console's menu
+// program; when that cannot be started, ends with status 0.
+[[noreturn]] void exitToMenu();

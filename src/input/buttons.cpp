@@ -1,0 +1,34 @@
+#include "input/buttons.h"
+
+#include "sound/sound.h"
+#include "world/world.h"
+
+int16_t pressShoulder(Uint8 button)
+{
+    if (button == ButtonL) {
+        game.leftHeld = 1;
+        return static_cast<int16_t>(game.rightHeld != 0);
+    }
+    game.rightHeld = 1;
+    return static_cast<int16_t>(game.leftHeld != 0);
+}
+
+void releaseShoulder(Uint8 button)
+{
+    if (button == ButtonL) {
+        game.leftHeld = 0;
+    } else if (button == ButtonR) {
+        game.rightHeld = 0;
+    }
+}
+
+bool pressVolume(Uint8 button)
+{
+    if (button != ButtonVolumeUp && button != ButtonVolumeDown) {
+        return false;
+    }
+    constexpr int volumeStep = 2;
+    changeVolume(button == ButtonVolumeUp ? volumeStep : -volumeStep);
+    playSound(SoundBite, 0);
+    return true;
+}

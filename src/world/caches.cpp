@@ -1,0 +1,49 @@
+#include "world/caches.h"
+
+#include "world/step.h"
+#include "world/world.h"
+
+#include <cstdlib>
+
+FrameCaches frameCaches;
+
+namespace {
+
+template <typename T>
+T* table(int count)
+{
+    // One entry more than asked, so that an empty world still gets a table.
+    return static_cast<T*>(std::calloc(static_cast<size_t>(count) + 1, sizeof(T)));
+}
+
+} // namespace
+
+bool sizeFrameCaches()
+{
+    freeFrameCaches();
+    const int islands = game.islandCount > 0 ? game.islandCount : 0;
+    const int predators = game.predatorCount > 0 ? game.predatorCount : 0;
+    const int creatures = (game.fishCount > 0 ? game.fishCount : 0) + predators;
+    frameCaches.islandBoxes = table<WorldRect>(islands);
+    frameCaches.schoolReach = table<Reach>(predators);
+    frameCaches.shown = table<ShownCreature>(creatures);
+    if (frameCaches.islandBoxes == nullptr || frameCaches.schoolReach == nullptr || frameCaches.shown == nullptr) {
+        freeFrameCaches();
+        return false;
+    }
+    frameCaches.islands = islands;
+    frameCaches.predators = predators;
+    frameCaches.creatures = creatures;
+    return true;
+}
+
+void freeFrameCaches()
+{
+    std::free(frameCaches.islandBoxes);
+    std::free(frameCaches.schoolReach);
+    std::free(frameCaches.shown);
+    frameCaches = FrameCaches{};
+    // Nothing is left to draw from the released list.
+    shownFrame.shown = nullptr;
+    shownFrame.shownCount = 0;
+}

@@ -1,0 +1,217 @@
+#include "world/step.h"
+
+#include "sound/sound.h"
+#include "world/movement.h"
+#include "world/rules.h"
+
+ShownFrame shownFrame = {{0, 0, 0, 0}, nullptr, 0, false};
+
+namespace {
+
+// Which sprite each kind of creature shows for a heading, and whether the
+// right-facing picture is drawn mirrored. keepSprite leaves the sprite of an
+// earlier frame in place.
+constexpr int16_t keepSprite = -1;
+
+enum class Role { FreeFish, SavedFish, PlayerFish, Predator };
+
+struct HeadingSprites {
+    int16_t freeFish;
+    int16_t savedFish;
+    int16_t playerFish;
+    int16_t predator;
+    bool mirrored;
+};
+
+constexpr HeadingSprites headingSprites[10] = {
+    {keepSprite, keepSprite, keepSprite, 2, false}, // not a direction
+    {9, 19, 14, 3, true},                           // 1 down-left
+    {6, 16, 11, 4, false},                          // 2 down
+    {9, 19, 14, 3, false},                          // 3 down-right
+    {7, 17, 12, 0, true},                           // 4 left
+    {keepSprite, keepSprite, keepSprite, 2, false}, // 5 none
+    {7, 17, 12, 0, false},                          // 6 right
+    {8, 18, 13, 1, true},                           // 7 up-left
+    {5, 15, 10, 2, false},                          // 8 up
+    {8, 18, 13, 1, false},                          // 9 up-right
+};
+
+const HeadingSprites& headingSpritesOf(int heading)
+{
+    return heading >= 1 && heading <= 9 ? headingSprites[heading] : headingSprites[0];
+}
+
+int16_t spriteForRole(const HeadingSprites& row, Role role)
+{
+    switch (role) {
+    case Role::FreeFish:
+        return row.freeFish;
+    case Role::SavedFish:
+        return row.savedFish;
+    case Role::PlayerFish:
+        return row.playerFish;
+    case Role::Predator:
+        return row.predator;
+    }
+    return keepSprite;
+}
+
+WorldRect viewAround(const Creature& player)
+{
+    return {static_cast<int16_t>(player.x - 160), static_cast<int16_t>(player.y - 120),
+            static_cast<uint16_t>(player.x + 160), static_cast<uint16_t>(player.y + 120)};
+}
+
+// A creature in view takes the sprite of its heading; the frame it shows is
+// recorded for the drawing, then its animation moves on. The next frame's bite
+// boxes read the sprite and the frame.
+void showCreature(Creature& creature, Role role, const WorldRect& box, bool isPlayerFish)
+{
+    const HeadingSprites& row = headingSpritesOf(creature.heading);
+    const int16_t chosen = spriteForRole(row, role);
+    if (chosen != keepSprite) {
+        creature.sprite = chosen;
+    }
+    const Sprite& sprite = game.sprites[creature.sprite];
+    keepFrameInRange(creature.frame, sprite);
+    shownFrame.shown[shownFrame.shownCount++] = {box.left, box.top, creature.sprite, creature.frame, row.mirrored,
+                                                 isPlayerFish};
+    advanceAnimation(creature.frame, creature.frameTick, sprite);
+}
+
+void settleSchool()
+{
+    for (int i = 1; i < game.fishCount; ++i) {
+        Creature& fish = game.fish[i];
+        if (fish.state < 0) {
+            continue;
+        }
+        steerSchoolFish(i);
+        const WorldRect box = frameBoxAround(fish.x, fish.y, fish.sprite);
+        if (rectOverlap(box, shownFrame.view)) {
+            showCreature(fish, fish.state > 0 ? Role::SavedFish : Role::FreeFish, box, false);
+        }
+    }
+}
+
+void settlePlayerFish()
+{
+    Creature& player = playerFish();
+    if (player.state < 0) {
+        return;
+    }
+    showCreature(player, Role::PlayerFish, {0, 0, 0, 0}, true);
+}
+
+// A predator in view draws a new speed of 5..8 for the next frame.
+void settlePredators()
+{
+    for (int i = 0; i < game.activenum; ++i) {
+        Creature& predator = game.predators[i];
+        steerPredator(i);
+        const WorldRect box = frameBoxAround(predator.x, predator.y, predator.sprite);
+        if (!rectOverlap(box, shownFrame.view)) {
+            continue;
+        }
+        showCreature(predator, Role::Predator, box, false);
+        predator.speed = static_cast<int16_t>(randomUpTo(4) + 4);
+    }
+}
+
+// A round that is over shows its overlay on every frame until the player goes
+// on, and each showing sounds the sting and stops the ambient loop. The loss
+// check comes after: a round it ends first shows the overlay on the next frame.
+void finishSettling()
+{
+    shownFrame.roundOver = playerFish().state < 0;
+    if (shownFrame.roundOver) {
+        playSound(SoundSting, 0);
+        stopSound(SoundAmbient);
+    }
+    checkRoundLost();
+}
+
+} // namespace
+
+void advanceWorld()
+{
+    updateCurrentMembership();
+    moveCreatures();
+    game.frameCount = static_cast<int16_t>(game.frameCount + 1);
+    if (game.frameCount % predatorRampFrames == 0 && game.activenum < game.predatorCount) {
+        game.activenum = static_cast<int16_t>(game.activenum + 1);
+    }
+    resolveEncounters();
+}
+
+void settleSceneFrame()
+{
+    shownFrame.view = viewAround(playerFish());
+    shownFrame.shown = frameCaches.shown;
+    shownFrame.shownCount = 0;
+    settleSchool();
+    settlePlayerFish();
+    settlePredators();
+    finishSettling();
+}
+
+void settleMapFrame()
+{
+    shownFrame.shown = frameCaches.shown;
+    shownFrame.shownCount = 0;
+    finishSettling();
+}
+
+void stepOpeningView()
+{
+    updateCurrentMembership();
+    moveCreatures();
+    settleMapFrame();
+}
+
+void settleFrame()
+{
+    if (game.mapView != 0) {
+        settleMapFrame();
+    } else {
+        settleSceneFrame();
+    }
+}
+
+void stepFrame()
+{
+    advanceWorld();
+    settleFrame();
+}
+
+WorldRect frameBoxAround(int16_t x, int16_t y, int16_t sprite)
+{
+    const SDL_Rect& first = game.sprites[sprite].frames[0];
+    const int halfW = first.w >> 1;
+    const int halfH = first.h >> 1;
+    return {static_cast<int16_t>(x - halfW), static_cast<int16_t>(y - halfH), static_cast<uint16_t>(x + halfW),
+            static_cast<uint16_t>(y + halfH)};
+}
+
+// Departure: frame-past-sprite-list.
+// The sprites of one kind of creature may differ in length: a frame index left
+// by a longer animation would read past the end of the shorter one's frame
+// list, so such an index starts that animation again from its first frame.
+void keepFrameInRange(int16_t& frame, const Sprite& sprite)
+{
+    if (frame < 0 || frame >= sprite.frameTotal) {
+        frame = 0;
+    }
+}
+
+void advanceAnimation(int16_t& frame, uint16_t& frameTick, const Sprite& sprite)
+{
+    frameTick = static_cast<uint16_t>(frameTick + 1);
+    if (frameTick == sprite.frameDelay) {
+        frame = static_cast<int16_t>(frame + 1);
+        if (frame >= sprite.frameTotal) {
+            frame = 0;
+        }
+        frameTick = 0;
+    }
+}

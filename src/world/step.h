@@ -1,0 +1,57 @@
+// The one frame step. The game's main loop, the replays, the benchmarks and the
+// tests all run a frame through these functions, so there is exactly one order
+// of rules: membership, movement, frame counter, predator ramp, encounters, then
+// the rule half of the pass that shows the frame (steering, sprite and frame
+// choice, speed draws, the loss check). Drawing reads what that half records in
+// `shownFrame` and changes nothing that a rule reads.
+#pragma once
+
+#include "world/caches.h"
+#include "world/geometry.h"
+#include "world/world.h"
+
+#include <cstdint>
+
+// Every 25 running frames one more predator joins the hunt.
+inline constexpr int predatorRampFrames = 25;
+
+// What the last rule half recorded for the drawing.
+struct ShownFrame {
+    WorldRect view;         // the part of the world shown, around the player fish
+    ShownCreature* shown;   // school fish, the player fish, then predators, in drawing order
+    int shownCount;
+    bool roundOver;         // the player fish was dead before this frame's loss check
+};
+extern ShownFrame shownFrame;
+
+// Membership, movement, the frame counter, the predator ramp and the encounters
+// of one running frame.
+void advanceWorld();
+
+// The rule half of a scene frame: every living school fish and every active
+// predator steers, seen or not; those in view take the sprite of their heading
+// and move their animation on, and a predator in view draws its speed for the
+// next frame; then the loss check.
+void settleSceneFrame();
+
+// The rule half of a map frame: nothing steers; only the loss check.
+void settleMapFrame();
+
+// The still view before play begins: membership and movement only, and the
+// map's rule half. Nothing counts as a frame yet.
+void stepOpeningView();
+
+// The rule half of the view the player looks at: the map's or the scene's.
+void settleFrame();
+
+// One running frame: advanceWorld, then settleFrame.
+void stepFrame();
+
+// The world box of a thing centred at (x, y): the size of frame 0 of its
+// sprite, halved by a shift, in 16-bit arithmetic. Placed like the drawing.
+WorldRect frameBoxAround(int16_t x, int16_t y, int16_t sprite);
+
+// A frame number past the sprite's list starts the animation again at 0.
+void keepFrameInRange(int16_t& frame, const Sprite& sprite);
+// One drawn frame of an animation: the frame moves on every frameDelay ticks.
+void advanceAnimation(int16_t& frame, uint16_t& frameTick, const Sprite& sprite);
