@@ -28,7 +28,7 @@ int glyphFor(char c)
     if (c == ' ') {
         return glyphSpace;
     }
-    // Departure: minus glyph. Without it a final score of -5 read as 5 on the
+    // Departure: minus-glyph. Without it a final score of -5 read as 5 on the
     // game-over box and in the table; the atlas carries a minus as glyph 37 of
     // every style, so negative counters and scores keep their sign.
     if (c == '-') {
