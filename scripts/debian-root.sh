@@ -95,7 +95,7 @@ open_root() {
 # its abstract socket with the cookie xvfb-run made. Exports DISPLAY and
 # XAUTHORITY; fails while there is none.
 find_root_display() {
-    local pid xvfb= display auth
+    local pid xvfb="" display auth
     for pid in $(processes_in_root); do
         [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && xvfb=$pid
     done
