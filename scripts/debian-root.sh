@@ -78,6 +78,9 @@ open_root() {
     make_pristine_root
     ROOT=$(mktemp -d /var/tmp/shoalward-new-machine.XXXXXX)
     tar --numeric-owner -C "$ROOT" -xf "$tarball"
+    # The root's / as on any machine, so that users other than root can enter
+    # it (the tarball keeps the mode of the private folder it was made in).
+    chmod 755 "$ROOT"
     cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
     mount -t proc proc "$ROOT/proc"
     mount -t sysfs sys "$ROOT/sys"
