@@ -30,11 +30,15 @@ ensure_packages() {
 
 # What building and playing the game needs, and nothing more: the play command
 # builds without the tests. libsdl1.2-compat-dev is named explicitly: otherwise
-# apt may pick the classic SDL 1.2 build, which cannot scale a window.
+# apt may pick the classic SDL 1.2 build, which cannot scale a window. The
+# picture generator writes the desktop icons with libpng.
 PLAY_PACKAGES=(
     build-essential cmake pkg-config
-    libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
+    libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libpng-dev
 )
+
+# What scripts/package needs: dpkg-shlibdeps (dpkg-dev) for the dependencies.
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 # What the test command adds: the test and benchmark libraries, X11's headers
 # for the end-to-end tools, an X server with its helpers and an image reader
@@ -44,6 +48,7 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     xvfb xauth xdotool imagemagick x11-utils sox
     clang libclang-rt-14-dev
+    "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils
 )
 
 # Configures and builds everything in $BUILD_DIR; "$@" are further -D options.

@@ -1,0 +1,121 @@
+# shellcheck shell=bash
+# A fresh minimal Debian 12 root for the test stages that need a new machine
+# (95-new-machine, 96-package). Sourced, not run; needs root. The caller
+# defines say MESSAGE and fail MESSAGE, and elapsed (seconds since its start).
+#
+# The pristine root is made once with debootstrap and kept as a tarball under
+# ${SHOALWARD_CACHE:-~/.cache/shoalward}; later runs only unpack it.
+#
+#   open_root        unpacks a new root into $ROOT, with proc, sys, a pty and
+#                    shared memory mounted, and no sound device; closed on exit
+#   processes_in_root
+#   find_root_display    DISPLAY and XAUTHORITY of the root's Xvfb, if any
+#   window_shows WINDOW PICTURE    the window shows the 320x240 PICTURE at its scale
+
+# --- the pristine root, cached ---
+
+# The Debian mirror that this machine's apt uses, so the root reaches the same one.
+host_mirror() {
+    local mirror=
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        mirror=$(awk '/^URIs:/ { uri = $2 } /^Suites:/ && / bookworm( |$)/ { print uri; exit }' \
+            /etc/apt/sources.list.d/debian.sources)
+    fi
+    if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
+        mirror=$(awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list)
+    fi
+    [ -n "$mirror" ] || fail "no bookworm source in this machine's apt sources"
+    echo "$mirror"
+}
+
+INCLUDE=ca-certificates,git
+cache_root=${SHOALWARD_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/shoalward}
+tarball=$cache_root/bookworm-minbase-$(echo "$INCLUDE" | sha256sum | cut -c1-12).tar
+mkdir -p "$cache_root"
+
+make_pristine_root() {
+    exec 9>"$cache_root/new-machine.lock"
+    flock 9
+    [ -f "$tarball" ] && return 0
+    local build
+    build=$(mktemp -d "$cache_root/root-build.XXXXXX")
+    say "making a minimal Debian 12 root with debootstrap (once per machine)"
+    if ! debootstrap --variant=minbase --include="$INCLUDE" bookworm "$build" "$(host_mirror)" \
+        >"$cache_root/debootstrap.log" 2>&1; then
+        tail -n 20 "$cache_root/debootstrap.log" >&2
+        rm -rf "$build"
+        fail "debootstrap failed"
+    fi
+    tar --numeric-owner -C "$build" -cf "$tarball.part" .
+    mv "$tarball.part" "$tarball"
+    rm -rf "$build"
+}
+
+# --- this run's root ---
+
+ROOT=
+close_root() {
+    [ -n "$ROOT" ] || return 0
+    local pid
+    # Whatever still runs inside the root (the game, Xvfb) goes first.
+    for pid in $(processes_in_root); do kill -9 "$pid" 2>/dev/null || true; done
+    for mount in dev/shm dev/pts sys proc; do
+        if mountpoint -q "$ROOT/$mount"; then umount -l "$ROOT/$mount" || true; fi
+    done
+    rm -rf --one-file-system "$ROOT"
+}
+
+processes_in_root() {
+    local link
+    for link in /proc/[0-9]*/root; do
+        [ "$(readlink "$link" 2>/dev/null)" = "$ROOT" ] && basename "$(dirname "$link")"
+    done
+    return 0
+}
+
+open_root() {
+    trap close_root EXIT
+    make_pristine_root
+    ROOT=$(mktemp -d /var/tmp/shoalward-new-machine.XXXXXX)
+    tar --numeric-owner -C "$ROOT" -xf "$tarball"
+    # The root's / as on any machine, so that users other than root can enter
+    # it (the tarball keeps the mode of the private folder it was made in).
+    chmod 755 "$ROOT"
+    cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
+    mount -t proc proc "$ROOT/proc"
+    mount -t sysfs sys "$ROOT/sys"
+    # Only the root's own device nodes (null, zero, random, tty...), a pty and a
+    # shared-memory folder: no sound device, whatever this machine has.
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$ROOT/dev/pts"
+    mount -t tmpfs shm "$ROOT/dev/shm"
+    [ ! -e "$ROOT/dev/snd" ] || fail "the root has a sound device"
+    # X servers reach each other's abstract sockets across the root's boundary:
+    # this machine's lock files keep the root's X server off the displays in use.
+    cp -a /tmp/.X*-lock "$ROOT/tmp/" 2>/dev/null || true
+}
+
+# The X server a command started in the root; a client here reaches it through
+# its abstract socket with the cookie xvfb-run made. Exports DISPLAY and
+# XAUTHORITY; fails while there is none.
+find_root_display() {
+    local pid xvfb="" display auth
+    for pid in $(processes_in_root); do
+        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && xvfb=$pid
+    done
+    [ -n "$xvfb" ] || return 1
+    display=$(tr '\0' '\n' <"/proc/$xvfb/cmdline" | grep -m1 '^:[0-9]*$') || return 1
+    auth=$(tr '\0' '\n' <"/proc/$xvfb/cmdline" | grep -A1 -x -- -auth | tail -n 1)
+    export DISPLAY=$display XAUTHORITY=$ROOT$auth
+}
+
+# The window shows PICTURE (a 320x240 BMP), pixel for pixel at the game's scale.
+window_shows() { # WINDOW PICTURE
+    local shot
+    shot=$(mktemp --suffix=.bmp)
+    import -window "$1" miff:- 2>/dev/null |
+        convert - -sample 320x240 -type TrueColor "BMP3:$shot" 2>/dev/null || { rm -f "$shot"; return 1; }
+    local differing
+    differing=$(compare -metric AE "$shot" "$2" null: 2>&1 || true)
+    rm -f "$shot"
+    [ "$differing" = 0 ]
+}

@@ -1,0 +1,10 @@
+// The desktop icons: the player fish on a tile of its ocean, at the sizes the
+// hicolor icon theme asks for. Only installs use them; the game never reads them.
+#pragma once
+
+#include <string>
+
+// Writes hicolor/NxN/apps/shoalward.png under `folder` (the size folders must
+// exist) for every size in iconSizes; false when any cannot be written.
+inline constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+bool drawIcons(const std::string& folder);
