@@ -365,8 +365,9 @@ TEST(SoundDeath, AListThatIsNotARegularFileIsOneThatCannotBeOpened)
 {
     TempDir dir;
     ScopedChdir here(dir.path());
-    // A FIFO with no writer would keep the open waiting; the alarm fails the
-    // case if anything waits a second.
+    // A FIFO with no writer would keep the open waiting for ever; the alarm
+    // fails a case that waits (three seconds leave room for opening audio
+    // under the ARM emulator on a loaded machine).
     for (const bool fifo : {true, false}) {
         if (fifo) {
             dir.fifo("wav/racket.elf");
@@ -374,7 +375,7 @@ TEST(SoundDeath, AListThatIsNotARegularFileIsOneThatCannotBeOpened)
             std::filesystem::remove("wav/racket.elf");
             std::filesystem::create_directories("wav/racket.elf");
         }
-        EXPECT_EXIT((alarm(1), loadSounds()), ::testing::ExitedWithCode(255), "^error reading wav/racket\\.elf\n$")
+        EXPECT_EXIT((alarm(3), loadSounds()), ::testing::ExitedWithCode(255), "^error reading wav/racket\\.elf\n$")
             << (fifo ? "a FIFO" : "a folder");
     }
 }
@@ -383,7 +384,7 @@ TEST_F(MixerTest, AnEffectThatIsNotARegularFileIsReportedAndItsSlotGoesOn)
 {
     dir.fifo("wav/e1.wav");
     dir.write("wav/e3.wav/.keep", ""); // a folder
-    alarm(2); // a wait on the FIFO ends the test program
+    alarm(3); // a wait on the FIFO ends the test program
     const std::string err = load("#:3\nw:e0\nw:e1\nw:e3\nw:e2\n", {0, 2});
     alarm(0);
     EXPECT_EQ(err, "error load wav/e1.wav: not a regular file\nerror load wav/e3.wav: not a regular file\n");
