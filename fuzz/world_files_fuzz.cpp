@@ -1,18 +1,23 @@
-// libFuzzer entry over one format of the game's text files: one of the five
-// world files, or the sound list's reading. The format follows the fuzzer's
-// own flags:  fuzz_world_files CORPUS ... -ignore_remaining_args=1 -format=ocean
+// libFuzzer entry over one format of the game's data files: one of the five
+// world files, the sound list's scanning, the sound list's check and tables
+// with its counts, or the high-score file's reading. The format follows the
+// fuzzer's own flags:  fuzz_world_files CORPUS ... -ignore_remaining_args=1 -format=ocean
 //
 // Beyond what the sanitizers catch, it traps when a text the parser accepts
 // leaves tables the game could not use safely, and it reads every record and
 // frame it was given so that a table shorter than its count shows at once.
 #include "data/scanner.h"
+#include "data/soundlist.h"
 #include "data/worldparse.h"
+#include "scores/scores.h"
+#include "sound/sound.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -62,7 +67,7 @@ void touchAll(const Record* table, int count)
     readSink = readSink + sum;
 }
 
-enum class Format { Ocean, Sprite, Fish, Predator, Islands, Sound };
+enum class Format { Ocean, Sprite, Fish, Predator, Islands, Sound, SoundList, TopTen };
 
 Format format = Format::Ocean;
 
@@ -73,6 +78,7 @@ struct FormatName {
 constexpr FormatName formatNames[] = {
     {"ocean", Format::Ocean}, {"sprite", Format::Sprite},   {"fish", Format::Fish},
     {"predator", Format::Predator}, {"islands", Format::Islands}, {"sound", Format::Sound},
+    {"soundlist", Format::SoundList}, {"topten", Format::TopTen},
 };
 
 bool chooseFormat(const char* name)
@@ -120,6 +126,8 @@ void checkAccepted(const GameState& world)
         }
         break;
     case Format::Sound:
+    case Format::SoundList:
+    case Format::TopTen:
         break;
     }
 }
@@ -139,6 +147,8 @@ WorldFileResult parseWorldText(const char* text, GameState& world)
         world.spriteCount = fuzzSpriteCount; // a count only: the islands read no sprite
         return parseIslands(text, world);
     case Format::Sound:
+    case Format::SoundList:
+    case Format::TopTen:
         break;
     }
     return {WorldFileError::None, 0, 0};
@@ -182,6 +192,71 @@ void fuzzSoundList(const char* text)
     }
 }
 
+// The count half of the sound list's loading: the check the loader makes
+// first, then each count's table as the loader would make it (the effects
+// themselves are files, which a fuzzer does not make). The check must refuse
+// exactly the lists with a count above the bound, at that count's line.
+void fuzzSoundListCounts(const char* text)
+{
+    const SoundListResult checked = checkSoundList(text);
+    Token token{};
+    size_t position = 0;
+    size_t next = 0;
+    int line = 1;
+    int firstTooLarge = 0;
+    while (scanTaggedLine(text, position, soundTags, token, next)) {
+        line += static_cast<int>(std::count(text + position, text + next, '\n'));
+        position = next;
+        if (token.text[0] == '#' && readNumber(tokenValue(token.text)) > maxSoundCount && firstTooLarge == 0) {
+            firstTooLarge = line;
+        }
+    }
+    if (firstTooLarge != 0) {
+        require(checked.error == SoundListError::CountTooLarge && checked.line == firstTooLarge);
+        return;
+    }
+    require(checked.error == SoundListError::None);
+    position = 0;
+    while (scanTaggedLine(text, position, soundTags, token, next)) {
+        position = next;
+        if (token.text[0] != '#') {
+            continue;
+        }
+        makeSoundTable(readNumber(tokenValue(token.text)));
+        require(soundCount >= 0 && soundCount <= maxSoundCount);
+        for (int i = 0; i < soundCount; ++i) {
+            require(sounds[i] == nullptr);
+        }
+    }
+    makeSoundTable(0);
+    require(soundCount == 0 && sounds == nullptr);
+}
+
+// The high-score file's reading: any bytes, up to the table's 160, as one
+// read of the file gives them; then every row as the table shows it.
+void fuzzTopTen(const uint8_t* data, size_t size)
+{
+    std::memset(highScores, 0, sizeof highScores);
+    unsigned char image[sizeof highScores] = {};
+    const size_t got = std::min(size, sizeof image);
+    std::memcpy(image, data, got);
+    takeHighScoreImage(image, static_cast<ssize_t>(got));
+    if (got < sizeof image) {
+        require(std::strcmp(highScores[0].name, "KORAL") == 0 && highScores[0].score == 74);
+        for (int i = 1; i < highScoreCount; ++i) {
+            require(highScores[i].score == 0 && highScores[i].name[0] == '\0');
+        }
+    } else {
+        require(std::memcmp(highScores, data, sizeof highScores) == 0);
+    }
+    for (const ScoreEntry& entry : highScores) {
+        char row[48];
+        formatScoreRow(entry, row, sizeof row);
+        // At most nine name characters, a blank and three numbers of at most six.
+        require(std::strlen(row) <= 9 + 3 * 7);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -204,10 +279,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (format == Format::TopTen) {
+        fuzzTopTen(data, size);
+        return 0;
+    }
     // The game reads a file into a NUL-ended buffer, so a NUL inside ends the text.
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (format == Format::Sound) {
         fuzzSoundList(text.c_str());
+    } else if (format == Format::SoundList) {
+        fuzzSoundListCounts(text.c_str());
     } else {
         fuzzWorldFile(text.c_str());
     }

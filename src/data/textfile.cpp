@@ -1,13 +1,33 @@
 #include "data/textfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
-int openDataFile(const char* path, int flags, mode_t mode)
+int openDataFile(const char* path, int flags, mode_t mode, bool* notRegular)
 {
-    return open(path, flags, mode);
+    if (notRegular != nullptr) {
+        *notRegular = false;
+    }
+    const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd == -1) {
+        return -1;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        if (notRegular != nullptr) {
+            *notRegular = true;
+        }
+        return -1;
+    }
+    // Reads of a regular file never wait; the flag is dropped all the same, so
+    // the descriptor behaves like any ordinary one from here on.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 char* readWholeFile(int fd)
@@ -27,4 +47,21 @@ char* readWholeFile(int fd)
     }
     text[length] = '\0';
     return text;
+}
+
+SDL_RWops* dataFileStream(int fd)
+{
+    if (!dataFileOpened(fd)) {
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (stream == nullptr) {
+        std::fclose(file);
+    }
+    return stream;
 }

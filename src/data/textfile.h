@@ -1,17 +1,31 @@
 // Opening the game's data files, and reading one whole in one go.
 #pragma once
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/types.h>
 
-// The one place the game opens a data file (world files, the sound list, the
-// high-score table): read-only unless `flags` say otherwise. Returns the
-// descriptor, or -1 when it cannot be opened; test it with dataFileOpened.
-int openDataFile(const char* path, int flags = O_RDONLY, mode_t mode = 0);
+// The one place the game opens a data file (world files, the sound list,
+// effects, pictures, the high-score table): read-only unless `flags` say
+// otherwise. Returns the descriptor, or -1 when it cannot be opened; test it
+// with dataFileOpened. When the path names something that is not a regular
+// file, it is refused too, and `notRegular` (when given) is set.
+//
+// Departure: regular-data-files. A FIFO with no writer, a terminal or a device
+// would keep an open or a read waiting for ever, with the game deaf to the
+// termination signals meanwhile. The open never waits (O_NONBLOCK) and only a
+// regular file is kept, so a data file is either read at once or refused.
+int openDataFile(const char* path, int flags = O_RDONLY, mode_t mode = 0, bool* notRegular = nullptr);
+
+// The reason given when a picture or an effect names something other than a
+// regular file.
+inline constexpr const char* notRegularFileText = "not a regular file";
 
 // Departure: descriptors-0-and-1. Only -1 is a failed open. A launcher may start
 // the game with its standard streams closed, and then a data file is given
 // descriptor 0 or 1; it is an open file like any other and is read as one.
+// (The game itself opens /dev/null on closed standard streams first thing, so
+// this matters to the library's other callers: the tests and tools.)
 inline bool dataFileOpened(int fd)
 {
     return fd != -1;
@@ -21,3 +35,8 @@ inline bool dataFileOpened(int fd)
 // std::free). A NUL inside the file ends the text there. Returns nullptr when
 // the buffer cannot be allocated or the file cannot be read whole.
 char* readWholeFile(int fd);
+
+// An SDL read stream over an open data file, which closes the file when it is
+// closed; nullptr (the file closed) when none can be made, and for fd -1. SDL's
+// loaders take it in place of a stream they would open themselves by name.
+SDL_RWops* dataFileStream(int fd);

@@ -1,5 +1,12 @@
 #include "render/surfaces.h"
 
+#include "data/textfile.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
 SDL_Surface* screen = nullptr;
 SDL_Rect clipRect = {0, 0, screenWidth, screenHeight};
 SDL_Surface* spriteSheet = nullptr;
@@ -12,9 +19,68 @@ void applyFullClip()
     SDL_SetClipRect(screen, &clipRect);
 }
 
+namespace {
+
+int32_t littleEndian32(const unsigned char* bytes)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+int littleEndian16(const unsigned char* bytes)
+{
+    return bytes[0] | bytes[1] << 8;
+}
+
+// True when the BMP header at the start of the file claims a side beyond
+// maxPictureSide (with SDL's error set to say so). A file too short or not a
+// BMP is left to SDL's loader, which reports it without allocating anything.
+bool claimsTooLargeAPicture(int fd)
+{
+    // File header (14 bytes), then the info header's size and the two sides:
+    // 16-bit in the old 12-byte header, 32-bit (height negative for a
+    // top-down picture) in every later one.
+    unsigned char header[26];
+    if (pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) || header[0] != 'B' ||
+        header[1] != 'M') {
+        return false;
+    }
+    // Wide enough for the magnitude of the most negative 32-bit side.
+    long long width = 0;
+    long long height = 0;
+    if (littleEndian32(header + 14) == 12) {
+        width = littleEndian16(header + 18);
+        height = littleEndian16(header + 20);
+    } else {
+        width = std::llabs(static_cast<long long>(littleEndian32(header + 18)));
+        height = std::llabs(static_cast<long long>(littleEndian32(header + 22)));
+    }
+    if (width <= maxPictureSide && height <= maxPictureSide) {
+        return false;
+    }
+    SDL_SetError("the picture claims %lldx%lld pixels, more than %ldx%ld", width, height, maxPictureSide,
+                 maxPictureSide);
+    return true;
+}
+
+} // namespace
+
 SDL_Surface* loadBmp(const char* path)
 {
-    return SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+    bool notRegular = false;
+    const int fd = openDataFile(path, O_RDONLY, 0, &notRegular);
+    if (notRegular) {
+        // Departure: regular-data-files (see textfile.h).
+        SDL_SetError("%s", notRegularFileText);
+        return nullptr;
+    }
+    if (dataFileOpened(fd) && claimsTooLargeAPicture(fd)) {
+        close(fd);
+        return nullptr;
+    }
+    // A file that cannot be opened gives a null stream, which the loader turns
+    // down with its own reason, as for any missing picture.
+    return SDL_LoadBMP_RW(dataFileStream(fd), 1);
 }
 
 void setKeyColour(SDL_Surface* surface)

@@ -146,15 +146,28 @@ bool nextEditorEvent(SDL_Event* event)
 
 void loadHighScores()
 {
+    // Departure: regular-data-files (see textfile.h). A table file that is
+    // not a regular file is not read, nor later written: as one that cannot
+    // be opened.
     const int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode);
     if (!dataFileOpened(fd)) {
         return; // no table file: the table stays empty
     }
-    const ssize_t got = read(fd, highScores, tableBytes);
-    if (got >= 0 && got < tableBytes) {
+    unsigned char image[tableBytes];
+    const ssize_t got = read(fd, image, sizeof image);
+    close(fd);
+    takeHighScoreImage(image, got);
+}
+
+void takeHighScoreImage(const unsigned char* image, ssize_t got)
+{
+    if (got < 0) {
+        return; // a failed read leaves the table as it was
+    }
+    std::memcpy(highScores, image, static_cast<size_t>(std::min(got, tableBytes)));
+    if (got < tableBytes) {
         fillDefaultTable();
     }
-    close(fd);
 }
 
 int compareScores(const ScoreEntry& a, const ScoreEntry& b)

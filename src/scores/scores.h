@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
 
 #include <bit>
 #include <cstddef>
@@ -29,6 +30,10 @@ extern ScoreEntry roundEntry; // filled by finishRound; its name is edited in pl
 extern int16_t nameCursor;
 
 void loadHighScores();
+// Takes what a read of the table file gave: `got` bytes of `image` (-1 for a
+// failed read, which leaves the table as it was); fewer than the whole table
+// give the default table over what arrived.
+void takeHighScoreImage(const unsigned char* image, ssize_t got);
 int compareScores(const ScoreEntry& a, const ScoreEntry& b);
 void saveHighScore();
 void showHighScores(SDL_Surface* dst);

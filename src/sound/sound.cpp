@@ -17,7 +17,6 @@ constexpr int audioRate = 22050;
 constexpr int audioChannels = 2;
 constexpr int audioBufferFrames = 128;
 constexpr int maxVolume = 128;
-constexpr size_t pathSize = 256;
 
 bool isSlot(int index)
 {
@@ -51,22 +50,19 @@ void makeSoundTable(int32_t count)
     soundCount = sounds != nullptr ? static_cast<int>(count) : 0;
 }
 
-bool loadEffect(const char* name, int slot)
+bool loadEffect(SDL_RWops* stream, const char* path, int slot)
 {
-    char path[pathSize];
-    const int length = std::snprintf(path, sizeof path, "wav/%s.wav", name);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
-        // Departure: long-effect-name. The path would not fit its buffer: report the name and leave the
-        // slot to the next one instead of loading a file cut to another name.
-        std::fprintf(stderr, "error load wav/%s.wav: %s\n", name, "the name is too long");
-        return false;
-    }
-    sounds[slot] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    sounds[slot] = Mix_LoadWAV_RW(stream, 1);
     if (sounds[slot] == nullptr) {
-        std::fprintf(stderr, "error load %s: %s\n", path, Mix_GetError());
+        reportEffectFailure(path, Mix_GetError());
         return false;
     }
     return true;
+}
+
+void reportEffectFailure(const char* path, const char* reason)
+{
+    std::fprintf(stderr, "error load %s: %s\n", path, reason);
 }
 
 bool openAudio()
@@ -78,13 +74,16 @@ bool openAudio()
     return true;
 }
 
-void reserveEffectChannels()
+bool reserveEffectChannels()
 {
     // One channel per effect, all reserved, so the mixer never lends an
     // effect's channel to anything else.
-    Mix_AllocateChannels(soundCount);
+    if (Mix_AllocateChannels(soundCount) != soundCount) {
+        return false;
+    }
     Mix_ReserveChannels(soundCount);
     setChunkVolumes(loadVolume);
+    return true;
 }
 
 void playSound(int16_t index, int16_t loops)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct Mix_Chunk;
+struct SDL_RWops;
 
 // Effect indices as the sound list orders them.
 enum SoundIndex : int16_t {
@@ -30,11 +31,15 @@ bool openAudio();
 // A table of `count` empty slots, replacing (and releasing) the one before; no
 // table for a count below 1.
 void makeSoundTable(int32_t count);
-// Loads the effect wav/<name>.wav into slot `slot`; false, with the message
-// printed, when it does not load.
-bool loadEffect(const char* name, int slot);
-// One reserved channel per slot, and every effect at loadVolume.
-void reserveEffectChannels();
+// Loads the effect read from `stream` (closed by the load) into slot `slot`;
+// false, with "error load <path>: <reason>" printed, when it does not load. A
+// null stream fails with the mixer's own reason.
+bool loadEffect(SDL_RWops* stream, const char* path, int slot);
+// Prints the line of an effect that does not load, with `reason`.
+void reportEffectFailure(const char* path, const char* reason);
+// One reserved channel per slot, and every effect at loadVolume; false when
+// the mixer could not make as many channels as there are slots.
+bool reserveEffectChannels();
 // Restarts effect `index` on its own channel; loops -1 plays until stopped.
 void playSound(int16_t index, int16_t loops);
 void playSoundLooped(int16_t index);

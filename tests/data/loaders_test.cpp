@@ -59,6 +59,24 @@ TEST_F(LoadWorldDeathTest, AFileThatCannotBeOpenedEndsWith255)
     }
 }
 
+TEST_F(LoadWorldDeathTest, AFileThatIsNotARegularFileIsOneThatCannotBeOpened)
+{
+    // A FIFO with no writer would keep the open or the read waiting for ever,
+    // a folder opens but reads nothing: both are refused at once. The alarm
+    // fails a case that waits a second.
+    ScopedChdir inside(dir.path());
+    for (const Loader& l : loaders) {
+        const std::string path = std::string("bmp/") + l.file;
+        const std::string message = "^fatal error reading " + path + "\n$";
+        dir.fifo(path);
+        EXPECT_EXIT((alarm(1), l.load()), ::testing::ExitedWithCode(255), message) << l.file << " as a FIFO";
+        fs::remove(path);
+        fs::create_directory(path);
+        EXPECT_EXIT((alarm(1), l.load()), ::testing::ExitedWithCode(255), message) << l.file << " as a folder";
+        fs::remove(path);
+    }
+}
+
 TEST_F(LoadWorldDeathTest, ABadFileEndsWithOneLineAndStatus1)
 {
     const std::string longEntry = "f:" + std::string(260, '1');

@@ -103,9 +103,10 @@ launch_game() {
     GAME_PID=$!
 }
 
-# Starts the game and waits for its window, which must be 960x720.
-start_game() {
-    launch_game
+# Starts the game (with launch_game, or the launcher function given) and waits
+# for its window, which must be 960x720.
+start_game() { # [LAUNCHER]
+    "${1:-launch_game}"
     local deadline=$((SECONDS + WAIT_SECONDS))
     while [ -z "$WINDOW" ]; do
         game_alive || fail "the game ended before opening its window"

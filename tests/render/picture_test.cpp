@@ -6,7 +6,11 @@
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -76,6 +80,126 @@ TEST_F(PictureDeathTest, AnUnreadableBmpIsReportedTheSameWay)
 {
     dir_->write("bmp/orca.bmp", "BM this is not a picture");
     EXPECT_EXIT(showPicture(screen, "bmp/orca.bmp"), ::testing::ExitedWithCode(0), loadFailureLine("bmp/orca.bmp"));
+}
+
+TEST_F(PictureDeathTest, APictureThatIsNotARegularFileIsReportedAtOnce)
+{
+    // A FIFO with no writer would keep the open waiting for ever; the alarm
+    // fails a case that waits a second.
+    dir_->fifo("bmp/brand.bmp");
+    dir_->fifo("bmp/fish.bmp");
+    dir_->write("bmp/alpha.bmp/.keep", ""); // a folder
+    const char* const reason = ": not a regular file\n$";
+    EXPECT_EXIT((alarm(1), showPicture(screen, "bmp/brand.bmp")), ::testing::ExitedWithCode(0),
+                std::string("^Error loading bmp/brand\\.bmp") + reason);
+    EXPECT_EXIT((alarm(1), loadPictureOrExit("bmp/fish.bmp")), ::testing::ExitedWithCode(0),
+                std::string("^Error loading bmp/fish\\.bmp") + reason);
+    EXPECT_EXIT((alarm(1), loadFont()), ::testing::ExitedWithCode(0), std::string("^Error loading bmp/alpha\\.bmp") + reason);
+}
+
+// The 14-byte file header and a 40-byte info header of an uncompressed BMP,
+// followed by `pixelBytes` zero bytes.
+std::string bmpFile(int32_t width, int32_t height, uint16_t bitsPerPixel, size_t pixelBytes)
+{
+    std::string bytes(54 + pixelBytes, '\0');
+    auto put = [&bytes](size_t at, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<uint32_t>(bytes.size()), 4);
+    put(10, 54, 4);                              // where the pixels start
+    put(14, 40, 4);                              // the info header's size
+    put(18, static_cast<uint32_t>(width), 4);
+    put(22, static_cast<uint32_t>(height), 4);   // negative: top-down
+    put(26, 1, 2);                               // planes
+    put(28, bitsPerPixel, 2);
+    put(34, static_cast<uint32_t>(pixelBytes), 4);
+    return bytes;
+}
+
+// The old 12-byte info header, whose sides are 16-bit.
+std::string coreBmpFile(uint16_t width, uint16_t height)
+{
+    std::string bytes = bmpFile(0, 0, 0, 92);
+    bytes[14] = 12;
+    bytes[15] = bytes[16] = bytes[17] = 0;
+    bytes[18] = static_cast<char>(width & 0xff);
+    bytes[19] = static_cast<char>(width >> 8);
+    bytes[20] = static_cast<char>(height & 0xff);
+    bytes[21] = static_cast<char>(height >> 8);
+    bytes[22] = 1;
+    bytes[23] = 0;
+    bytes[24] = 24;
+    bytes[25] = 0;
+    return bytes;
+}
+
+// Caps the address space 256 MB above what the process maps now: a picture
+// that got as far as SDL's loader would have it ask for far more.
+void capAddressSpace()
+{
+#if !defined(__arm__) && !defined(__SANITIZE_ADDRESS__)
+    // Under the ARM emulator the cap would bound the emulator itself, and the
+    // address sanitizer reserves more than any cap allows: both run uncapped.
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) {
+            pages = 0;
+        }
+        std::fclose(statm);
+    }
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+TEST_F(PictureDeathTest, AHeaderClaimingMoreThanTheBoundIsRefusedWithoutLoadingIt)
+{
+    struct Case {
+        std::string bytes;
+        const char* claimed;
+    };
+    // The 118-byte picture that claims 65535x65535 at 32 bits, then one side
+    // at a time just past the bound, a top-down picture, and the old header.
+    const Case cases[] = {
+        {bmpFile(65535, 65535, 32, 64), "65535x65535"},
+        {bmpFile(20000, 20000, 24, 64), "20000x20000"},
+        {bmpFile(4097, 1, 24, 64), "4097x1"},
+        {bmpFile(1, 4097, 24, 64), "1x4097"},
+        {bmpFile(320, -4097, 24, 64), "320x4097"},
+        {bmpFile(INT32_MIN, 240, 24, 64), "2147483648x240"},
+        {coreBmpFile(65535, 240), "65535x240"},
+    };
+    for (const Case& c : cases) {
+        dir_->write("bmp/agua2.bmp", c.bytes);
+        const std::string message = "^Error loading bmp/agua2\\.bmp: the picture claims " + std::string(c.claimed) +
+                                    " pixels, more than 4096x4096\n$";
+        EXPECT_EXIT((alarm(2), capAddressSpace(), loadPictureOrExit("bmp/agua2.bmp")), ::testing::ExitedWithCode(0),
+                    message)
+            << c.claimed;
+    }
+}
+
+TEST_F(PictureTest, PicturesUpToTheBoundStillLoad)
+{
+    struct Case {
+        int32_t width;
+        int32_t height;
+        size_t pixelBytes; // rows padded to four bytes
+    };
+    const Case cases[] = {{4096, 1, 4096 * 3}, {1, 4096, 4 * 4096}, {320, -240, 320 * 3 * 240}};
+    for (const Case& c : cases) {
+        dir_->write("bmp/edge.bmp", bmpFile(c.width, c.height, 24, c.pixelBytes));
+        SDL_Surface* picture = loadBmp("bmp/edge.bmp");
+        ASSERT_NE(picture, nullptr) << c.width << "x" << c.height << ": " << SDL_GetError();
+        EXPECT_EQ(picture->w, c.width);
+        EXPECT_EQ(picture->h, c.height < 0 ? -c.height : c.height);
+        SDL_FreeSurface(picture);
+    }
 }
 
 TEST_F(PictureTest, APictureCoversItsOwnSizeFromTheTopLeft)

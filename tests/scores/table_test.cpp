@@ -111,6 +111,58 @@ TEST_F(TableTest, ATableFileThatCannotBeOpenedLeavesTheTableEmpty)
     }
 }
 
+TEST_F(TableTest, ATableFileThatIsNotARegularFileIsNeitherReadNorWritten)
+{
+    // A FIFO with no writer would keep the read waiting for ever; a device
+    // reads as whatever it gives. Either is a table that cannot be opened:
+    // the table stays empty and a save leaves the file alone. The alarm fails
+    // a case that waits.
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a device");
+        fs::remove("topten");
+        if (fifo) {
+            dir.fifo("topten");
+        } else {
+            fs::create_symlink("/dev/zero", "topten");
+        }
+        std::memset(highScores, 0, sizeof highScores);
+        alarm(2);
+        loadHighScores();
+        for (const ScoreEntry& e : highScores) {
+            EXPECT_EQ(e.score, 0);
+        }
+        std::strcpy(roundEntry.name, "GILL");
+        game.rescuePoints = 101;
+        saveHighScore();
+        alarm(0);
+        EXPECT_STREQ(highScores[0].name, "GILL") << "the table in memory is still sorted and shown";
+        struct stat info {};
+        ASSERT_EQ(lstat("topten", &info), 0);
+        EXPECT_EQ(fifo ? S_ISFIFO(info.st_mode) : S_ISLNK(info.st_mode), true);
+    }
+}
+
+TEST_F(TableTest, ReadingTheFileTakesWhatArrived)
+{
+    const ScoreEntry whole[highScoreCount] = {entry("NEMO", 321, 1, 2), entry("DORY", -5, 3, 4)};
+    unsigned char image[sizeof whole];
+    std::memcpy(image, whole, sizeof image);
+
+    takeHighScoreImage(image, sizeof image);
+    EXPECT_EQ(std::memcmp(highScores, whole, sizeof whole), 0) << "a whole table is taken as it is";
+
+    takeHighScoreImage(image, -1);
+    EXPECT_EQ(std::memcmp(highScores, whole, sizeof whole), 0) << "a failed read leaves the table as it was";
+
+    std::memset(highScores, 0, sizeof highScores);
+    takeHighScoreImage(image, 30); // the first place and most of the second
+    EXPECT_STREQ(highScores[0].name, "KORAL");
+    EXPECT_EQ(highScores[0].frames, 1134);
+    EXPECT_EQ(highScores[1].score, 0);
+    EXPECT_EQ(highScores[1].name[0], '\0');
+    EXPECT_STREQ(highScores[1].name + 1, "ORY") << "the rest of a name keeps what was read";
+}
+
 using TableDeathTest = TableTest;
 
 TEST_F(TableDeathTest, WithTheStandardStreamsClosedTheFileIsStillRead)

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -325,6 +326,73 @@ TEST(SoundDeath, TheListMayOpenAsDescriptorZeroOrOne)
             ::testing::ExitedWithCode(42), "^$")
             << closed << " descriptors closed";
     }
+}
+
+TEST_F(MixerTest, TheCountMayReachTheBound)
+{
+    EXPECT_EQ(load("#:256\nw:e0\n", {0}), "");
+    ASSERT_EQ(soundCount, maxSoundCount);
+    EXPECT_EQ(Mix_AllocateChannels(-1), maxSoundCount) << "one channel per slot";
+    ASSERT_NE(sounds[0], nullptr);
+    EXPECT_EQ(sounds[0]->alen, lengthOf(0));
+}
+
+TEST(SoundDeath, ACountBeyondTheBoundEndsWithOneLineAndStatus1)
+{
+    struct Case {
+        const char* list;
+        int line;
+    };
+    // Beyond the bound by one, the count that crashed the mixer, and a second
+    // count that is too large after a good one.
+    const Case cases[] = {
+        {"#:257\nw:e0\n", 1},
+        {"#:2000000000\nw:e0\n", 1},
+        {"Sound list\n#:6\nw:e0\n#:100000000\n", 4},
+    };
+    TempDir dir;
+    dir.write("wav/e0.wav", stereoWavBytes(100, 1000));
+    ScopedChdir here(dir.path());
+    for (const Case& c : cases) {
+        dir.write("wav/racket.elf", c.list);
+        const std::string message =
+            "^fatal error in wav/racket\\.elf line " + std::to_string(c.line) + ": count above 256 effects\n$";
+        EXPECT_EXIT((alarm(5), loadSounds()), ::testing::ExitedWithCode(1), message) << c.list;
+    }
+}
+
+TEST(SoundDeath, AListThatIsNotARegularFileIsOneThatCannotBeOpened)
+{
+    TempDir dir;
+    ScopedChdir here(dir.path());
+    // A FIFO with no writer would keep the open waiting for ever; the alarm
+    // fails a case that waits (three seconds leave room for opening audio
+    // under the ARM emulator on a loaded machine).
+    for (const bool fifo : {true, false}) {
+        if (fifo) {
+            dir.fifo("wav/racket.elf");
+        } else {
+            std::filesystem::remove("wav/racket.elf");
+            std::filesystem::create_directories("wav/racket.elf");
+        }
+        EXPECT_EXIT((alarm(3), loadSounds()), ::testing::ExitedWithCode(255), "^error reading wav/racket\\.elf\n$")
+            << (fifo ? "a FIFO" : "a folder");
+    }
+}
+
+TEST_F(MixerTest, AnEffectThatIsNotARegularFileIsReportedAndItsSlotGoesOn)
+{
+    dir.fifo("wav/e1.wav");
+    dir.write("wav/e3.wav/.keep", ""); // a folder
+    alarm(3); // a wait on the FIFO ends the test program
+    const std::string err = load("#:3\nw:e0\nw:e1\nw:e3\nw:e2\n", {0, 2});
+    alarm(0);
+    EXPECT_EQ(err, "error load wav/e1.wav: not a regular file\nerror load wav/e3.wav: not a regular file\n");
+    ASSERT_EQ(soundCount, 3);
+    ASSERT_NE(sounds[1], nullptr);
+    EXPECT_EQ(sounds[0]->alen, lengthOf(0));
+    EXPECT_EQ(sounds[1]->alen, lengthOf(2)) << "the next name that loads takes the slot";
+    EXPECT_EQ(sounds[2], nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "world/caches.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,6 +33,16 @@ void TempDir::write(const std::string& relative, const std::string& text) const
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out << text;
+}
+
+void TempDir::fifo(const std::string& relative) const
+{
+    const fs::path file = fs::path(path_) / relative;
+    fs::create_directories(file.parent_path());
+    fs::remove_all(file);
+    if (mkfifo(file.c_str(), 0600) != 0) {
+        throw std::runtime_error("mkfifo failed");
+    }
 }
 
 ScopedChdir::ScopedChdir(const std::string& dir) : previous_(fs::current_path().string())

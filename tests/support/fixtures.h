@@ -15,6 +15,10 @@ public:
     const std::string& path() const { return path_; }
     // Writes `text` into the file `relative` (folders created as needed).
     void write(const std::string& relative, const std::string& text) const;
+    // Puts a FIFO with no writer at `relative` (folders created as needed),
+    // replacing whatever was there: an open or a read of it for reading would
+    // wait for a writer for ever.
+    void fifo(const std::string& relative) const;
 
 private:
     std::string path_;
