@@ -2,22 +2,46 @@
 
 #include "exit/exit.h"
 #include "input/keyboard.h"
+#if SHOALWARD_PADS
+#include "input/pad.h"
+#endif
 
 int nextEvent(SDL_Event* event)
 {
     for (;;) {
         serviceSignal();
+#if SHOALWARD_PADS
+        if (takePendingPadEvent(event)) {
+            return 1;
+        }
+#endif
         if (SDL_PollEvent(event) == 0) {
             return 0;
         }
-        if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP) {
-            return 1;
+        if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
+            if (translateKeyEvent(event)) {
+                return 1;
+            }
+            continue; // a key that stands for no button: take the next event
         }
-        if (translateKeyEvent(event)) {
-            return 1;
+#if SHOALWARD_PADS
+        if (!translatePadEvent(event)) {
+            continue; // a pad input that stands for no button
         }
-        // A key that stands for no button: take the next event.
+#endif
+        return 1;
     }
+}
+
+// The desktop build reads a pad in the standard layout as the console's buttons;
+// the console build (no pad layer) takes its joystick's numbers as they come.
+void noticeJoystick(SDL_Joystick* joystick)
+{
+#if SHOALWARD_PADS
+    usePadLayer(joystick != nullptr && hasPadLayout(joystick));
+#else
+    (void)joystick;
+#endif
 }
 
 void drainEvents()

@@ -1,6 +1,7 @@
 // The event source: the one place every input pump and the name editor take
 // their next event from. A desktop's keyboard (input/keyboard.h) is turned
-// into the console's buttons here; another source of buttons joins it here too.
+// into the console's buttons here, and so is a desktop game controller
+// (input/pad.h) in the desktop build.
 #pragma once
 
 #include <SDL.h>
@@ -9,10 +10,16 @@
 // arrow and keypad keys, Return, Tab, L, R, A, B, X, Y and the volume keys come
 // out as joystick 0 button presses and releases with the console's numbers,
 // Escape as the quit event; Alt+Return toggles fullscreen. Other keys are
-// skipped; every other event, a real joystick's included, comes out unchanged.
+// skipped. In the desktop build a pad in the standard layout comes out as the
+// console's buttons too (once noticeJoystick has seen it). Every other event
+// comes out unchanged.
 // A termination signal that has arrived is acted on here first, so every wait
 // and pump notices it.
 int nextEvent(SDL_Event* event);
+
+// Start-up hands the opened joystick 0 (or null) here: the desktop build turns
+// its pad layer on when the joystick shows a game controller's standard layout.
+void noticeJoystick(SDL_Joystick* joystick);
 
 // Polls and drops every pending event, handling none of them.
 void drainEvents();

@@ -91,6 +91,7 @@ void startUp()
     if (joystick == nullptr) {
         std::fprintf(stderr, "Err joystick: %s\n", SDL_GetError());
     }
+    noticeJoystick(joystick);
     applyFullClip();
     SDL_ShowCursor(0);
     loadFont();

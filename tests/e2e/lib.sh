@@ -92,14 +92,15 @@ game_alive() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
 game_gone() { ! game_alive; }
 
 # Starts the game in the private folder, as the play command does: a window
-# scaled three times with sharp pixels (sdl12-compat's settings; the game reads
-# no environment). Its standard error goes to $GAME_STDERR.
+# scaled three times with sharp pixels, pads in the game-controller layout
+# (sdl12-compat's settings; the game reads no environment). Its standard error
+# goes to $GAME_STDERR.
 launch_game() {
     RUNS=$((RUNS + 1))
     GAME_STDERR=$WORK/stderr.$RUNS.txt
     WINDOW=
     (cd "$FOLDER" && exec env SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=3 \
-        SDL12COMPAT_SCALE_METHOD=nearest ./shoalward 2>"$GAME_STDERR") &
+        SDL12COMPAT_SCALE_METHOD=nearest SDL12COMPAT_USE_GAME_CONTROLLERS=1 ./shoalward 2>"$GAME_STDERR") &
     GAME_PID=$!
 }
 

@@ -254,7 +254,7 @@ SDL_Surface* drawControls(const ScreenParts& parts)
     }
     text(s, margin, 205, "TWO ARROWS TOGETHER SWIM DIAGONALLY. A ALSO ENDS A PAUSE.", 2);
     text(s, margin, 213, "IN PLAY, THE FIRST QUIT ENDS THE ROUND, THE SECOND LEAVES.", 2);
-    text(s, margin, 221, "X ALSO WORKS BETWEEN SCREENS.", 2);
+    text(s, margin, 221, "X ALSO WORKS BETWEEN SCREENS. A PAD WORKS TOO.", 2);
     text(s, W - margin - textWidth("PRESS START", 2), 221, "PRESS START", 2);
     return s;
 }

@@ -1,0 +1,38 @@
+// What the pad tests share: the game started headless as the desktop plays it
+// (sdl12-compat in game-controller mode, the real world, pictures and sounds of
+// the runtime folder), and helpers that make pad events and read what the
+// game's event source makes of them.
+#pragma once
+
+#include <SDL.h>
+
+#include <ostream>
+#include <vector>
+
+// Once per test program: the settings, the runtime folder, SDL, the world.
+void startPadTests();
+
+SDL_Event padButtonEvent(Uint8 button, bool down);
+SDL_Event padAxisEvent(Uint8 axis, Sint16 value);
+SDL_Event padHatEvent(Uint8 hat, Uint8 value);
+void pushPad(const SDL_Event& event);
+// A pad button pressed and released.
+void tapPad(Uint8 button);
+
+// One console button press (down) or release, as the pumps see it.
+struct Press {
+    bool down;
+    int button;
+
+    bool operator==(const Press&) const = default;
+};
+inline void PrintTo(const Press& press, std::ostream* out)
+{
+    *out << (press.down ? "down " : "up ") << press.button;
+}
+inline Press down(int button) { return {true, button}; }
+inline Press up(int button) { return {false, button}; }
+
+// Everything the game's event source gives until the queue is empty, as button
+// presses and releases; any other event fails the test.
+std::vector<Press> sourcePresses();
