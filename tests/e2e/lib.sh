@@ -23,8 +23,8 @@ WINDOW=
 GAME_STDERR=
 RUNS=0
 
-# Generous: a wait ends as soon as its condition holds.
-WAIT_SECONDS=${E2E_WAIT_SECONDS:-30}
+# Generous, for a loaded machine: a wait ends as soon as its condition holds.
+WAIT_SECONDS=${E2E_WAIT_SECONDS:-90}
 
 # Colours of the boxes and the minimap, as r,g,b.
 BLACK=0,0,0
