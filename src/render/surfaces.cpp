@@ -1,5 +1,7 @@
 #include "render/surfaces.h"
 
+#include "platform/web.h"
+
 SDL_Surface* screen = nullptr;
 SDL_Rect clipRect = {0, 0, screenWidth, screenHeight};
 SDL_Surface* spriteSheet = nullptr;
@@ -19,5 +21,6 @@ SDL_Surface* loadBmp(const char* path)
 
 void setKeyColour(SDL_Surface* surface)
 {
+    if (webKeyColour(surface)) return; // the browser's canvas has no colour key
     SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, keyRed, keyGreen, keyBlue));
 }

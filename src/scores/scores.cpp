@@ -4,6 +4,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "platform/web.h"
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
@@ -146,6 +147,7 @@ bool nextEditorEvent(SDL_Event* event)
 
 void loadHighScores()
 {
+    webLoadStoredScores(); // the browser keeps the table in its own storage
     const int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode);
     if (!dataFileOpened(fd)) {
         return; // no table file: the table stays empty
@@ -180,6 +182,7 @@ void saveHighScore()
     const ssize_t written = write(fd, highScores, tableBytes);
     static_cast<void>(written); // a failed save changes nothing the player can act on
     close(fd);
+    webStoreScores(); // the browser keeps the table in its own storage
 }
 
 void formatScoreRow(const ScoreEntry& entry, char* out, size_t size)
