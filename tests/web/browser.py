@@ -190,8 +190,9 @@ class Browser:
         self.key_up(name)
 
     def screenshot(self, path):
-        clip = self.evaluate("""(() => { const r = document.getElementById('canvas').getBoundingClientRect();
-                                return {x: r.x, y: r.y, width: r.width, height: r.height, scale: 1}; })()""")
-        shot = self.call('Page.captureScreenshot', format='png', clip=clip)
+        """The page as the player sees it: canvas, hint and button."""
+        size = self.evaluate("""(() => { const m = document.querySelector('main').getBoundingClientRect();
+                                return {x: 0, y: 0, width: Math.ceil(m.right), height: Math.ceil(m.bottom), scale: 1}; })()""")
+        shot = self.call('Page.captureScreenshot', format='png', clip=size)
         with open(path, 'wb') as f:
             f.write(base64.b64decode(shot['data']))

@@ -12,7 +12,8 @@ with Return, play runs and changes the screen from frame to frame, the quit
 chord ends the round with the game-over boxes. Then the calm world: a score
 that enters the table is named with the keys and saved, the game ends on its
 last picture with a link to play again, and after a reload the help's table
-still shows it. The console must show no error throughout.
+still shows it; a damaged stored table gives the default one. The console
+must show no error throughout.
 """
 import os
 import sys
@@ -163,6 +164,16 @@ def calm_game(url, brand, title, help_page, controls, fishfood, orca):
         if table_after_reload != saved_table:
             raise Failure('after a reload the table is not the one saved')
         log('after a reload the table still shows the saved score')
+        # A damaged stored table (seven bytes, not 160) is read like a short
+        # topten on the desktop: the default table.
+        b.evaluate("""(() => { FS.writeFile('/saved/topten', new Uint8Array(7));
+                               Module.damageStored = false;
+                               FS.syncfs(false, () => { Module.damageStored = true; }); })()""")
+        b.wait_for(lambda: b.evaluate('Module.damageStored'), 30, 'the damaged table was not stored')
+        _, table_after_damage = through_opening(b, url, brand, title, help_page, controls)
+        if table_after_damage != default_table:
+            raise Failure('a damaged stored table does not give the default table')
+        log('a damaged stored table gives the default table')
         return b.errors
     finally:
         b.close()
