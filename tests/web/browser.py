@@ -191,8 +191,8 @@ class Browser:
 
     def screenshot(self, path):
         """The page as the player sees it: canvas, hint and button."""
-        size = self.evaluate("""(() => { const m = document.querySelector('main').getBoundingClientRect();
-                                return {x: 0, y: 0, width: Math.ceil(m.right), height: Math.ceil(m.bottom), scale: 1}; })()""")
+        size = self.evaluate("""(() => { const e = document.documentElement;
+                                return {x: 0, y: 0, width: e.scrollWidth, height: e.scrollHeight, scale: 1}; })()""")
         shot = self.call('Page.captureScreenshot', format='png', clip=size)
         with open(path, 'wb') as f:
             f.write(base64.b64decode(shot['data']))

@@ -125,7 +125,7 @@ def calm_game(url, brand, title, help_page, controls, fishfood, orca):
         frames_change(b)
         # Round and round the small ocean: the school is saved in a few seconds.
         turns = ('Right', 'Down', 'Left', 'Up')
-        for i in range(24):
+        for i in range(30):
             b.press(turns[i % 4], 0.05)
             time.sleep(0.35)
         quit_chord(b)
