@@ -193,6 +193,6 @@ class Browser:
         """The page as the player sees it: canvas, hint and button."""
         size = self.evaluate("""(() => { const e = document.documentElement;
                                 return {x: 0, y: 0, width: e.scrollWidth, height: e.scrollHeight, scale: 1}; })()""")
-        shot = self.call('Page.captureScreenshot', format='png', clip=size)
+        shot = self.call('Page.captureScreenshot', format='png', clip=size, captureBeyondViewport=True)
         with open(path, 'wb') as f:
             f.write(base64.b64decode(shot['data']))
