@@ -22,7 +22,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, read_bmp, serve  # noqa: E402
 
-PAGE, CALM_PAGE, RUNTIME = (sys.argv[1:4] + ["", "", "/work/wt-web/build/game"])[:3]
+PAGE, CALM_PAGE, RUNTIME = sys.argv[1:4]
 SCREENSHOT = sys.argv[4] if len(sys.argv) > 4 else None
 SCALE = float(os.environ.get('WEB_DEADLINE_SCALE', '1'))
 
