@@ -56,3 +56,20 @@ configure_and_build() {
     cmake -S "$REPO_DIR" --preset native -B "$BUILD_DIR" "$@"
     cmake --build "$BUILD_DIR" -j "$JOBS"
 }
+
+WEB_BUILD_DIR=${WEB_BUILD_DIR:-$REPO_DIR/build-web}
+
+# Builds the web page in $WEB_BUILD_DIR/page from the native runtime folder's
+# pictures and effects: an existing native build keeps its configuration (only
+# its runtime folder is brought up to date), a missing one is configured as the
+# play command's. Emscripten's link step runs Node, which must find Debian's
+# modules (acorn) in /usr/share/nodejs.
+build_web_page() {
+    if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+        cmake -S "$REPO_DIR" --preset play -B "$BUILD_DIR"
+    fi
+    cmake --build "$BUILD_DIR" -j "$JOBS" --target runtime
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    cmake -S "$REPO_DIR" --preset web -B "$WEB_BUILD_DIR" -DSHOALWARD_RUNTIME_FROM="$BUILD_DIR/game"
+    cmake --build "$WEB_BUILD_DIR" -j "$JOBS"
+}

@@ -1,5 +1,7 @@
 #include "exit/exit.h"
 
+#include "platform/web.h"
+
 #include "sound/sound.h"
 #include "world/world.h"
 
@@ -48,6 +50,7 @@ void exitToMenu()
 {
     freeSounds();
     freeWorld();
+    webEndGame(); // a web page has no menu to start: it ends on its last picture
     SDL_Quit();
     if (chdir("/usr/gp2x") == 0) {
         execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));

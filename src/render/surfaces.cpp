@@ -1,6 +1,7 @@
 #include "render/surfaces.h"
 
 #include "data/textfile.h"
+#include "platform/web.h"
 
 #include <unistd.h>
 
@@ -85,5 +86,6 @@ SDL_Surface* loadBmp(const char* path)
 
 void setKeyColour(SDL_Surface* surface)
 {
+    if (webKeyColour(surface)) return; // the browser's canvas has no colour key
     SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, keyRed, keyGreen, keyBlue));
 }

@@ -4,6 +4,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "platform/web.h"
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
@@ -146,6 +147,7 @@ bool nextEditorEvent(SDL_Event* event)
 
 void loadHighScores()
 {
+    webLoadStoredScores(); // the browser keeps the table in its own storage
     // Departure: regular-data-files (see textfile.h). A table file that is
     // not a regular file is not read, nor later written: as one that cannot
     // be opened.
@@ -193,6 +195,7 @@ void saveHighScore()
     const ssize_t written = write(fd, highScores, tableBytes);
     static_cast<void>(written); // a failed save changes nothing the player can act on
     close(fd);
+    webStoreScores(); // the browser keeps the table in its own storage
 }
 
 void formatScoreRow(const ScoreEntry& entry, char* out, size_t size)

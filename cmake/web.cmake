@@ -1,0 +1,37 @@
+# The browser build (the web preset, with Emscripten's toolchain). Emscripten's
+# own SDL 1.2, written over the canvas and Web Audio, stands in for SDL, SDL_mixer
+# and SDL_gfx: nothing comes from pkg-config. The two SDL_gfx boxes the game
+# draws come from src/platform/web.cpp.
+
+set_property(TARGET PkgConfig::SDL12 APPEND PROPERTY INTERFACE_LINK_OPTIONS -sUSE_SDL=1)
+
+# The page's folder: the page, its script, its WebAssembly and its data package.
+set(WEB_DIR ${CMAKE_BINARY_DIR}/page)
+file(MAKE_DIRECTORY ${WEB_DIR})
+
+# ASYNCIFY lets the game's blocking loops and waits run unchanged: each one
+# sleeps through SDL_Delay, which hands the browser its turn. STB_IMAGE decodes
+# the BMPs inside SDL_LoadBMP. The data package is made apart from the link
+# (below), so that a test can serve the same program with a world of its own.
+set(SHOALWARD_WEB_LINK
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sSTB_IMAGE=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # STB_IMAGE's decoders are called from the page's SDL by name: at -O2 and
+  # above they are dropped unless exported by hand.
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sMINIFY_HTML=0
+  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+target_link_options(shoalward PRIVATE ${SHOALWARD_WEB_LINK})
+set_target_properties(shoalward PROPERTIES
+  SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY ${WEB_DIR}
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
+
+# The data package: the runtime folder's bmp/ and wav/, as the game reads them.
+add_custom_target(web_data ALL
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+          ${CMAKE_SOURCE_DIR}/web/package-data ${GAME_DIR} ${WEB_DIR}
+  VERBATIM)
+add_dependencies(web_data game_data runtime_files)
+add_dependencies(shoalward web_data)

@@ -1,0 +1,29 @@
+// What the browser build does differently, kept in one place. Each hook is
+// called from one line where the desktop and the console do their own thing;
+// off the browser every hook does nothing, so those builds are unchanged.
+#pragma once
+
+#include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
+
+// The browser's canvas has no colour key: the key pixels of `surface` become
+// fully transparent instead. Returns true: the key is then taken care of.
+bool webKeyColour(SDL_Surface* surface);
+// The table file lives in the browser's storage: brings the stored copy into
+// the working folder before the table is read...
+void webLoadStoredScores();
+// ...and stores the file the game has just written, before play goes on.
+void webStoreScores();
+// No menu program to hand over to: the last picture stays on the page with a
+// link to play again, and the program ends there.
+[[noreturn]] void webEndGame();
+
+#else
+
+inline bool webKeyColour(SDL_Surface*) { return false; }
+inline void webLoadStoredScores() {}
+inline void webStoreScores() {}
+inline void webEndGame() {}
+
+#endif

@@ -1,0 +1,198 @@
+"""Headless Chromium over the DevTools protocol, and the page's own server.
+
+A small harness for the web page's tests: serves a folder on 127.0.0.1, starts
+Chromium with a profile of its own, and talks to one page of it (navigate, send
+keys, read the canvas's pixels, collect the console's errors). Every wait polls
+against a deadline, so a loaded machine is slower, not failing.
+"""
+import base64
+import json
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+import websocket
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web'))
+from serve import serve  # noqa: E402,F401  (the page's own server)
+
+
+class Failure(Exception):
+    pass
+
+
+def read_bmp(path):
+    """The pixels of a 24-bit BMP as rows of (r, g, b) bytes, top row first."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    offset, = struct.unpack_from('<I', data, 10)
+    width, height, _, bits = struct.unpack_from('<iiHH', data, 18)
+    if bits != 24:
+        raise Failure('%s: %d bits per pixel, 24 expected' % (path, bits))
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        row_index = abs(height) - 1 - y if height > 0 else y
+        row = data[offset + row_index * stride: offset + row_index * stride + width * 3]
+        rgb = bytearray(len(row))
+        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::3], row[1::3], row[0::3]
+        rows.append(bytes(rgb))
+    return width, abs(height), b''.join(rows)
+
+
+class Browser:
+    def __init__(self, deadline_scale=1.0):
+        self.scale = deadline_scale
+        self.profile = tempfile.mkdtemp(prefix='shoalward-web-')
+        self.process = subprocess.Popen(
+            ['chromium', '--headless=new', '--no-sandbox', '--disable-gpu',
+             '--no-first-run', '--no-default-browser-check', '--mute-audio',
+             '--autoplay-policy=user-gesture-required',
+             '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0',
+             '--remote-allow-origins=*', '--window-size=1100,900',
+             '--user-data-dir=' + self.profile, 'about:blank'],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, 'DevToolsActivePort')
+        self.wait_for(lambda: os.path.exists(port_file) and open(port_file).read().count('\n') >= 1,
+                      30, 'Chromium did not open its DevTools port')
+        port = int(open(port_file).read().split('\n')[0])
+        pages = self.wait_for(lambda: [t for t in self._targets(port) if t['type'] == 'page'],
+                              30, 'no page in Chromium')
+        self.ws = websocket.create_connection(pages[0]['webSocketDebuggerUrl'], timeout=60,
+                                              suppress_origin=True)
+        self.next_id = 0
+        self.errors = []
+        self.echo = os.environ.get('WEB_ECHO_CONSOLE') == '1'
+        for domain in ('Page', 'Runtime', 'Log'):
+            self.call(domain + '.enable')
+
+    @staticmethod
+    def _targets(port):
+        try:
+            with urllib.request.urlopen('http://127.0.0.1:%d/json/list' % port, timeout=5) as r:
+                return json.load(r)
+        except OSError:
+            return []
+
+    def close(self):
+        try:
+            self.ws.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def wait_for(self, probe, seconds, message, interval=0.05):
+        deadline = time.monotonic() + seconds * self.scale
+        while True:
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure(message)
+            time.sleep(interval)
+
+    def _note(self, message):
+        method, params = message.get('method'), message.get('params', {})
+        if self.echo and method == 'Runtime.consoleAPICalled':
+            print('console %s: %s' % (params.get('type'), ' '.join(str(a.get('value', a.get('description', '')))
+                                                                 for a in params.get('args', []))))
+        if method == 'Runtime.consoleAPICalled' and params.get('type') in ('error', 'assert'):
+            self.errors.append('console: ' + ' '.join(str(a.get('value', a.get('description', '')))
+                                                      for a in params.get('args', [])))
+        elif method == 'Runtime.exceptionThrown':
+            details = params.get('exceptionDetails', {})
+            thrown = details.get('exception', {})
+            self.errors.append('exception: %s %s' % (details.get('text', ''),
+                                                     thrown.get('description', thrown.get('value', ''))))
+        elif method == 'Log.entryAdded' and params.get('entry', {}).get('level') == 'error':
+            entry = params['entry']
+            self.errors.append('log: %s %s' % (entry.get('text', ''), entry.get('url', '')))
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.ws.send(json.dumps({'id': self.next_id, 'method': method, 'params': params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get('id') == self.next_id:
+                if 'error' in message:
+                    raise Failure('%s: %s' % (method, message['error']))
+                return message.get('result', {})
+            self._note(message)
+
+    def evaluate(self, expression):
+        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True)
+        if 'exceptionDetails' in result:
+            raise Failure('page script failed: %s' % result['exceptionDetails'].get('text'))
+        return result['result'].get('value')
+
+    def navigate(self, url):
+        self.call('Page.navigate', url=url)
+
+    # The canvas's 320x240 pixels as r, g, b bytes, top row first.
+    def canvas(self):
+        encoded = self.evaluate("""(() => {
+            const c = document.getElementById('canvas');
+            if (!c || c.width !== 320 || c.height !== 240) return null;
+            const d = c.getContext('2d').getImageData(0, 0, 320, 240).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+            return btoa(s);
+        })()""")
+        return base64.b64decode(encoded) if encoded else None
+
+    def pixel(self, x, y, pixels=None):
+        pixels = pixels or self.canvas()
+        i = (y * 320 + x) * 3
+        return tuple(pixels[i:i + 3]) if pixels else None
+
+    def wait_for_canvas(self, expected, seconds, what):
+        return self.wait_for(lambda: self.canvas() == expected, seconds,
+                             'the canvas never showed ' + what)
+
+    # Key events the way a keyboard sends them: the key, its code and the
+    # virtual key number that the page's SDL reads.
+    KEYS = {
+        'Enter': ('Enter', 'Enter', 13, '\r'), 'Up': ('ArrowUp', 'ArrowUp', 38, ''),
+        'Down': ('ArrowDown', 'ArrowDown', 40, ''), 'Left': ('ArrowLeft', 'ArrowLeft', 37, ''),
+        'Right': ('ArrowRight', 'ArrowRight', 39, ''),
+    }
+
+    def _key_event(self, kind, name):
+        if name in self.KEYS:
+            key, code, vk, text = self.KEYS[name]
+        else:  # a letter
+            key, code, vk, text = name, 'Key' + name.upper(), ord(name.upper()), name
+        params = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
+        if kind == 'keyDown' and text:
+            params['text'] = text
+        self.call('Input.dispatchKeyEvent', **params)
+
+    def key_down(self, name):
+        self._key_event('keyDown', name)
+
+    def key_up(self, name):
+        self._key_event('keyUp', name)
+
+    def press(self, name, hold=0.08):
+        self.key_down(name)
+        time.sleep(hold)
+        self.key_up(name)
+
+    def screenshot(self, path):
+        """The page as the player sees it: canvas, hint and button."""
+        size = self.evaluate("""(() => { const e = document.documentElement;
+                                return {x: 0, y: 0, width: e.scrollWidth, height: e.scrollHeight, scale: 1}; })()""")
+        shot = self.call('Page.captureScreenshot', format='png', clip=size, captureBeyondViewport=True)
+        with open(path, 'wb') as f:
+            f.write(base64.b64decode(shot['data']))

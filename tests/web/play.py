@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""Plays the web page in headless Chromium and checks what the player sees.
+
+Usage: play.py PAGE CALM_PAGE RUNTIME [SCREENSHOT]
+  PAGE       the built page's folder (the shipped world)
+  CALM_PAGE  the same page with a test world that a few seconds of play win
+  RUNTIME    the native runtime folder, whose pictures the canvas must show
+  SCREENSHOT where to write a screenshot of the page in play (optional)
+
+First the shipped game: the brand picture, the title and the help pages pass
+with Return, play runs and changes the screen from frame to frame, the quit
+chord ends the round with the game-over boxes. Then the calm world: a score
+that enters the table is named with the keys and saved, the game ends on its
+last picture with a link to play again, and after a reload the help's table
+still shows it; a damaged stored table gives the default one. The console
+must show no error throughout.
+"""
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Failure, read_bmp, serve  # noqa: E402
+
+PAGE, CALM_PAGE, RUNTIME = sys.argv[1:4]
+SCREENSHOT = sys.argv[4] if len(sys.argv) > 4 else None
+SCALE = float(os.environ.get('WEB_DEADLINE_SCALE', '1'))
+
+
+def picture(name):
+    width, height, pixels = read_bmp(os.path.join(RUNTIME, 'bmp', name))
+    assert (width, height) == (320, 240), name
+    return pixels
+
+
+def log(message):
+    print('web: ' + message, flush=True)
+
+
+BLACK = (0, 0, 0)
+BOX_FILL = (128, 181, 236)
+NAME_BOX_BORDER = (0, 126, 255)
+
+
+def boxes_exact(b, pixels, border, fill):
+    """A bordered box drawn exactly: border on its corners and edges, fill just
+    inside, and the pixels just outside it not the border's colour."""
+    (x1, y1, x2, y2) = border
+    p = lambda x, y: b.pixel(x, y, pixels)
+    inside = [p(x1 + 1, y1 + 1), p(x2 - 1, y2 - 1), p(x1 + 1, y2 - 1), p(x2 - 1, y1 + 1)]
+    edge = [p(x1, y1), p(x2, y2), p(x1, y2), p(x2, y1), p((x1 + x2) // 2, y1), p(x1, (y1 + y2) // 2)]
+    return all(c == fill for c in inside) and all(c == BLACK for c in edge)
+
+
+def through_opening(b, url, brand, title, help_page, controls):
+    """From navigation to the high-score table of the help; returns the seconds
+    to the first picture and the table's pixels."""
+    started = time.monotonic()
+    b.navigate(url)
+    b.wait_for_canvas(brand, 90, 'the brand picture')
+    first_picture = time.monotonic() - started
+    for name, expected in (('the title', title), ('the first help page', help_page),
+                           ('the second help page', controls)):
+        b.press('Enter')
+        b.wait_for_canvas(expected, 30, name)
+    b.press('Enter')
+    table = b.wait_for(lambda: (lambda c: c if c and c != controls else None)(b.canvas()), 30,
+                       'the high-score table never showed')
+    # The table's rows are drawn after its picture: wait until the screen settles.
+    time.sleep(0.3)
+    return first_picture, b.canvas()
+
+
+def start_play(b, table):
+    b.press('Enter')  # the table: on to the opening view
+    b.wait_for(lambda: b.canvas() != table, 30, 'the opening view never showed')
+    time.sleep(0.6)  # the wait's settling time
+    b.press('Enter')  # the opening view: play
+
+
+def frames_change(b):
+    first = b.canvas()
+    return b.wait_for(lambda: b.canvas() != first, 10, 'the screen does not change in play')
+
+
+def quit_chord(b):
+    b.key_down('l')
+    time.sleep(0.1)
+    b.key_down('r')
+    time.sleep(0.1)
+    b.key_up('r')
+    b.key_up('l')
+
+
+def shipped_game(url, brand, title, help_page, controls):
+    b = Browser(SCALE)
+    try:
+        first_picture, table = through_opening(b, url, brand, title, help_page, controls)
+        log('brand picture %.2f s after navigation; title and help pages passed' % first_picture)
+        start_play(b, table)
+        frames_change(b)
+        # A few strokes of the arrows: play goes on, the screen keeps changing.
+        for key in ('Right', 'Down', 'Left', 'Up'):
+            b.press(key, 0.3)
+            frames_change(b)
+        log('play runs: the screen changes from frame to frame')
+        if SCREENSHOT:
+            b.screenshot(SCREENSHOT)
+        quit_chord(b)
+        # The game-over boxes: respawn box and score box, each exact to the pixel.
+        b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (189, 178, 291, 200), BOX_FILL)
+                            and boxes_exact(b, c, (29, 178, 131, 200), BOX_FILL))(b.canvas()),
+                   30, 'the quit chord did not end the round with the game-over boxes')
+        log('the quit chord ended the round: game-over boxes exact')
+        return b.errors, first_picture
+    finally:
+        b.close()
+
+
+def calm_game(url, brand, title, help_page, controls, fishfood, orca):
+    b = Browser(SCALE)
+    try:
+        _, default_table = through_opening(b, url, brand, title, help_page, controls)
+        start_play(b, default_table)
+        frames_change(b)
+        # Round and round the small ocean: the school is saved in a few seconds.
+        turns = ('Right', 'Down', 'Left', 'Up')
+        for i in range(30):
+            b.press(turns[i % 4], 0.05)
+            time.sleep(0.35)
+        quit_chord(b)
+        b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (189, 178, 291, 200), BOX_FILL))(b.canvas()),
+                   30, 'the quit chord did not end the calm round')
+        time.sleep(1.5)  # the round's end waits a second and drops the keys sent meanwhile
+        b.press('Enter')  # not A: the game is over
+        editor = b.wait_for(lambda: (lambda c: c if c and b.pixel(8, 146, c) == NAME_BOX_BORDER else None)(b.canvas()),
+                            30, 'the name editor did not open (the score did not qualify)')
+        if editor == fishfood:
+            raise Failure('the round did not enter the table')
+        # The name "ZA": down on a space gives Z, right, up on a space gives A.
+        for key in ('Down', 'Right', 'Up'):
+            b.press(key)
+            time.sleep(0.15)
+        b.press('a')  # saves
+        saved_table = b.wait_for(lambda: (lambda c: c if c and b.pixel(8, 146, c) != NAME_BOX_BORDER else None)(b.canvas()),
+                                 30, 'the table did not follow the name editor')
+        time.sleep(0.3)
+        saved_table = b.canvas()
+        if saved_table == default_table:
+            raise Failure('the table after saving shows nothing new')
+        log('a qualifying score was named with the keys and saved')
+        time.sleep(0.6)
+        b.press('Enter')
+        b.wait_for_canvas(orca, 30, 'the last picture')
+        time.sleep(0.6)
+        b.press('Enter')
+        b.wait_for(lambda: b.evaluate("getComputedStyle(document.getElementById('again')).display") != 'none',
+                   30, 'no link to play again after the last picture')
+        if b.canvas() != orca:
+            raise Failure('the page does not keep the last picture at the end')
+        log('the game ended on its last picture with a link to play again')
+        # The same profile, the page loaded again: the table is still there.
+        _, table_after_reload = through_opening(b, url, brand, title, help_page, controls)
+        if table_after_reload != saved_table:
+            raise Failure('after a reload the table is not the one saved')
+        log('after a reload the table still shows the saved score')
+        # A damaged stored table (seven bytes, not 160) is read like a short
+        # topten on the desktop: the default table.
+        b.evaluate("""(() => { FS.writeFile('/saved/topten', new Uint8Array(7));
+                               Module.damageStored = false;
+                               FS.syncfs(false, () => { Module.damageStored = true; }); })()""")
+        b.wait_for(lambda: b.evaluate('Module.damageStored'), 30, 'the damaged table was not stored')
+        _, table_after_damage = through_opening(b, url, brand, title, help_page, controls)
+        if table_after_damage != default_table:
+            raise Failure('a damaged stored table does not give the default table')
+        log('a damaged stored table gives the default table')
+        return b.errors
+    finally:
+        b.close()
+
+
+def main():
+    brand, title = picture('brand.bmp'), picture('shoalward.bmp')
+    help_page, controls = picture('help.bmp'), picture('controls.bmp')
+    fishfood, orca = picture('fishfood.bmp'), picture('orca.bmp')
+    server, base = serve(os.path.dirname(os.path.abspath(PAGE)))
+    try:
+        url = base + os.path.basename(os.path.abspath(PAGE)) + '/shoalward.html'
+        calm_url = base + os.path.basename(os.path.abspath(CALM_PAGE)) + '/shoalward.html'
+        errors, first_picture = shipped_game(url, brand, title, help_page, controls)
+        errors += calm_game(calm_url, brand, title, help_page, controls, fishfood, orca)
+    finally:
+        server.shutdown()
+    if errors:
+        raise Failure('the console showed errors:\n  ' + '\n  '.join(errors))
+    log('no error in the console; first picture after %.2f s' % first_picture)
+
+
+if __name__ == '__main__':
+    try:
+        main()
+    except Failure as failure:
+        print('web: FAILED: %s' % failure, file=sys.stderr)
+        sys.exit(1)
