@@ -207,6 +207,43 @@ extern "C" int Mix_VolumeChunk(Mix_Chunk*, int volume)
     return previous;
 }
 
+// The browser's SDL has no stream over an open C file, which the game's loaders
+// take once a data file has been checked. Its memory stream stands in: the
+// loaders decode or copy what they read before they return, so the contents are
+// kept only until the next stream is made.
+extern "C" SDL_RWops* SDL_RWFromFP(void* fp, SDL_bool autoclose)
+{
+    auto* file = static_cast<FILE*>(fp);
+    static unsigned char* contents = nullptr;
+    std::free(contents);
+    contents = nullptr;
+    size_t size = 0;
+    size_t room = 0;
+    for (;;) {
+        if (size == room) {
+            room = room == 0 ? 65536 : room * 2;
+            auto* grown = static_cast<unsigned char*>(std::realloc(contents, room));
+            if (grown == nullptr) {
+                break;
+            }
+            contents = grown;
+        }
+        const size_t got = std::fread(contents + size, 1, room - size, file);
+        size += got;
+        if (got == 0) {
+            break;
+        }
+    }
+    if (contents == nullptr || std::feof(file) == 0 || std::ferror(file) != 0) {
+        return nullptr; // the file stays open, as a failed stream leaves it
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(contents, static_cast<int>(size));
+    if (stream != nullptr && autoclose) {
+        std::fclose(file);
+    }
+    return stream;
+}
+
 // Asked only on the way out, to close the device: a page that ends has nothing
 // to close, so the answer is "not open".
 extern "C" int Mix_QuerySpec(int*, Uint16*, int*)
