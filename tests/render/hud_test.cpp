@@ -174,6 +174,7 @@ TEST_F(HudTest, ANegativeScoreShowsItsMinusWithTheGeneratedAtlas)
         game.killedCount = static_cast<int16_t>(c.killed);
         game.savedCount = static_cast<int16_t>(c.saved);
         game.rescuePoints = static_cast<int16_t>(c.points);
+        settleMapFrame();
         drawHud(screen);
         EXPECT_EQ(readHudText(fontAtlas, 50, 184, 9), c.score);
         if (c.points == 0) {
