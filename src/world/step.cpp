@@ -65,6 +65,7 @@ WorldRect viewAround(const Creature& player)
 // The predators' pictures come first in the sprite table; every fish sprite lies past them.
 constexpr int16_t firstFishSprite = 5;
 
+// Departure: fish-first-picture.
 // The picture a creature is drawn with. A fish whose sprite was never chosen
 // (a heading without a picture of its own on its first showing keeps the
 // table's start value, an orca's sprite) is drawn as its kind of fish facing
