@@ -45,6 +45,11 @@ int pressedStick = noButton; // the stick button the arrows last pressed
 // first release, letting go of the second one too counts as letting go of the
 // diagonal, which then stays the fish's course.
 constexpr Uint32 diagonalGraceMs = 80;
+// The keys are read once a frame, and a frame that sleeps toward its 55 ms
+// period reads them up to that much after they came: two releases 80 ms apart
+// can be read 135 ms apart, so the grace counts from the readings with that
+// lag added.
+constexpr Uint32 readingLagMs = 55;
 int fadingDiagonal = noButton; // the diagonal that the first release left
 Uint32 fadingSince = 0;        // when that release came
 bool returnWasToggle = false; // the Return now held toggled fullscreen: its release is no button
@@ -129,7 +134,7 @@ bool translateArrow(unsigned bit, bool down, SDL_Event* out)
         pressedStick = noButton;
         const int diagonal = fadingDiagonal;
         fadingDiagonal = noButton;
-        if (diagonal != noButton && SDL_GetTicks() - fadingSince <= diagonalGraceMs) {
+        if (diagonal != noButton && SDL_GetTicks() - fadingSince <= diagonalGraceMs + readingLagMs) {
             // Both arrows of the diagonal let go together: press the diagonal
             // again, and its release follows in the queue.
             makeButtonEvent(out, diagonal, true);

@@ -59,7 +59,7 @@ check_released_diagonal() {
     local attempt
     for attempt in 1 2 3 4 5; do
         steer up-left keyup Left keyup Up keydown Up keydown Left
-        xdotool keyup Left keyup Up
+        xdotool keyup --delay 0 Left Up
         sleep 0.5
         if faces steer-released up-left; then
             log "letting go of Up and Left together keeps the player fish up-left"
