@@ -39,6 +39,19 @@ constexpr int stickForArrows[16] = {
 
 unsigned heldArrows = 0;
 int pressedStick = noButton; // the stick button the arrows last pressed
+
+// Fingers never lift two keys at the same instant: letting go of a diagonal
+// releases one arrow a little before the other. Until this long after the
+// first release, letting go of the second one too counts as letting go of the
+// diagonal, which then stays the fish's course.
+constexpr Uint32 diagonalGraceMs = 80;
+// The keys are read once a frame, and a frame that sleeps toward its 55 ms
+// period reads them up to that much after they came: two releases 80 ms apart
+// can be read 135 ms apart, so the grace counts from the readings with that
+// lag added.
+constexpr Uint32 readingLagMs = 55;
+int fadingDiagonal = noButton; // the diagonal that the first release left
+Uint32 fadingSince = 0;        // when that release came
 bool returnWasToggle = false; // the Return now held toggled fullscreen: its release is no button
 
 struct KeyButton {
@@ -92,11 +105,19 @@ void makeButtonEvent(SDL_Event* out, int button, bool down)
     out->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
 }
 
+bool isDiagonal(int button)
+{
+    return button == ButtonUpLeft || button == ButtonDownLeft || button == ButtonDownRight || button == ButtonUpRight;
+}
+
 // An arrow went down or up: the stick button the arrows now stand for. Releasing
 // one of two held arrows presses the one still held, as a rolling thumb does on
-// the console's stick.
+// the console's stick; releasing the other one too within the grace brings the
+// diagonal back.
 bool translateArrow(unsigned bit, bool down, SDL_Event* out)
 {
+    const int before = pressedStick;
+    fadingDiagonal = down ? noButton : fadingDiagonal;
     if (down) {
         heldArrows |= bit;
         int button = stickForArrows[heldArrows];
@@ -111,12 +132,27 @@ bool translateArrow(unsigned bit, bool down, SDL_Event* out)
     if (heldArrows == 0) {
         const int released = pressedStick != noButton ? pressedStick : stickForArrows[bit];
         pressedStick = noButton;
+        const int diagonal = fadingDiagonal;
+        fadingDiagonal = noButton;
+        if (diagonal != noButton && SDL_GetTicks() - fadingSince <= diagonalGraceMs + readingLagMs) {
+            // Both arrows of the diagonal let go together: press the diagonal
+            // again, and its release follows in the queue.
+            makeButtonEvent(out, diagonal, true);
+            SDL_Event release;
+            makeButtonEvent(&release, diagonal, false);
+            SDL_PushEvent(&release);
+            return true;
+        }
         makeButtonEvent(out, released, false);
         return true;
     }
     const int still = stickForArrows[heldArrows];
     if (still == noButton) {
         return false;
+    }
+    if (isDiagonal(before) && stickForArrows[heldArrows | bit] == before) {
+        fadingDiagonal = before;
+        fadingSince = SDL_GetTicks();
     }
     pressedStick = still;
     makeButtonEvent(out, still, true);

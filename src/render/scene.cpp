@@ -78,8 +78,7 @@ void drawIslands(SDL_Surface* dst, SDL_Surface* sheet)
             continue;
         }
         const Sprite& sprite = game.sprites[island.sprite];
-        keepFrameInRange(island.frame, sprite);
-        SDL_Rect src = sprite.frames[island.frame];
+        SDL_Rect src = sprite.frames[frameToDraw(island.frame, sprite)];
         SDL_Rect at = screenPointOf(box);
         SDL_BlitSurface(sheet, &src, dst, &at);
         advanceAnimation(island.frame, island.frameTick, sprite);

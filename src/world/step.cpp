@@ -62,9 +62,27 @@ WorldRect viewAround(const Creature& player)
             static_cast<uint16_t>(player.x + 160), static_cast<uint16_t>(player.y + 120)};
 }
 
-// A creature in view takes the sprite of its heading; the frame it shows is
-// recorded for the drawing, then its animation moves on. The next frame's bite
-// boxes read the sprite and the frame.
+// The predators' pictures come first in the sprite table; every fish sprite lies past them.
+constexpr int16_t firstFishSprite = 5;
+
+// Departure: fish-first-picture.
+// The picture a creature is drawn with. A fish whose sprite was never chosen
+// (a heading without a picture of its own on its first showing keeps the
+// table's start value, an orca's sprite) is drawn as its kind of fish facing
+// its heading, or facing right, where movement turns such a fish next; its
+// stored sprite stays as the rules leave it.
+int16_t pictureOf(const Creature& creature, Role role)
+{
+    if (role == Role::Predator || creature.sprite >= firstFishSprite) {
+        return creature.sprite;
+    }
+    const int16_t forHeading = spriteForRole(headingSpritesOf(creature.heading), role);
+    return forHeading != keepSprite ? forHeading : spriteForRole(headingSprites[Right], role);
+}
+
+// A creature in view takes the sprite of its heading; the picture and frame it
+// shows are recorded for the drawing, then its animation moves on. The next
+// frame's bite boxes read the stored sprite and frame.
 void showCreature(Creature& creature, Role role, const WorldRect& box, bool isPlayerFish)
 {
     const HeadingSprites& row = headingSpritesOf(creature.heading);
@@ -72,11 +90,11 @@ void showCreature(Creature& creature, Role role, const WorldRect& box, bool isPl
     if (chosen != keepSprite) {
         creature.sprite = chosen;
     }
-    const Sprite& sprite = game.sprites[creature.sprite];
-    keepFrameInRange(creature.frame, sprite);
-    shownFrame.shown[shownFrame.shownCount++] = {box.left, box.top, creature.sprite, creature.frame, row.mirrored,
+    const int16_t picture = pictureOf(creature, role);
+    shownFrame.shown[shownFrame.shownCount++] = {box.left, box.top, picture,
+                                                 frameToDraw(creature.frame, game.sprites[picture]), row.mirrored,
                                                  isPlayerFish};
-    advanceAnimation(creature.frame, creature.frameTick, sprite);
+    advanceAnimation(creature.frame, creature.frameTick, game.sprites[creature.sprite]);
 }
 
 void settleSchool()
@@ -194,14 +212,13 @@ WorldRect frameBoxAround(int16_t x, int16_t y, int16_t sprite)
 }
 
 // Departure: frame-past-sprite-list.
-// The sprites of one kind of creature may differ in length: a frame index left
-// by a longer animation would read past the end of the shorter one's frame
-// list, so such an index starts that animation again from its first frame.
-void keepFrameInRange(int16_t& frame, const Sprite& sprite)
+// The sprites of one kind of creature may differ in length: a frame number left
+// by a longer animation lies past the end of the shorter one's frame list until
+// the animation's next step wraps it. Frame 0 is drawn meanwhile rather than
+// reading beyond the list; the stored number is left alone.
+int16_t frameToDraw(int16_t frame, const Sprite& sprite)
 {
-    if (frame < 0 || frame >= sprite.frameTotal) {
-        frame = 0;
-    }
+    return frame >= 0 && frame < sprite.frameTotal ? frame : 0;
 }
 
 void advanceAnimation(int16_t& frame, uint16_t& frameTick, const Sprite& sprite)

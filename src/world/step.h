@@ -51,7 +51,7 @@ void stepFrame();
 // sprite, halved by a shift, in 16-bit arithmetic. Placed like the drawing.
 WorldRect frameBoxAround(int16_t x, int16_t y, int16_t sprite);
 
-// A frame number past the sprite's list starts the animation again at 0.
-void keepFrameInRange(int16_t& frame, const Sprite& sprite);
+// The frame of the sprite to draw: the stored number, or 0 when it lies past the sprite's list.
+int16_t frameToDraw(int16_t frame, const Sprite& sprite);
 // One drawn frame of an animation: the frame moves on every frameDelay ticks.
 void advanceAnimation(int16_t& frame, uint16_t& frameTick, const Sprite& sprite);

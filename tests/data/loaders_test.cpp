@@ -352,8 +352,12 @@ TEST_F(ShippedWorldTest, FishPredatorsAndIslandsMakeAPlayableWorld)
     EXPECT_GE(game.fishCount, 151) << "the player fish and at least 150 school fish";
     EXPECT_EQ(game.fish[0].state, 1);
     EXPECT_EQ(game.fish[0].speed, 6);
-    // One orca joins every 25 frames of 55 ms: the pack takes minutes to gather.
-    EXPECT_GE(game.predatorCount * 25 * 55, 2 * 60 * 1000);
+    // One orca joins every 25 frames, and the last three always chase. The
+    // table is as long as the rounds a good player plays (docs/balance.md):
+    // the chasers come after the first seconds of saving, and before frame
+    // 400, which a skilled round reaches, so that they do arrive.
+    EXPECT_GE(game.predatorCount * 25, 200);
+    EXPECT_LE(game.predatorCount * 25, 400);
     ASSERT_GE(game.islandCount, 5);
     std::set<int> quarters;
     for (int i = 0; i < game.islandCount; ++i) {

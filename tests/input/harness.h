@@ -2,8 +2,8 @@
 // 320x240 screen, helpers that queue events, pictures made on the spot, and a
 // recorder of the sound calls and sleeps the game makes.
 //
-// The recorder replaces playSound, playSoundLooped, stopSound, changeVolume and
-// SDL_Delay at link time (ld --wrap), so the tests see every call in order and
+// The recorder replaces playSound, playSoundLooped, stopSound, changeVolume,
+// SDL_Delay and SDL_GetTicks at link time (ld --wrap), so the tests see every call in order and
 // can hand in input "while the game sleeps": a batch of idleInput is queued at
 // each short sleep (a wait or the name editor finding nothing to do), a batch of
 // settleInput at each long one (the pause after a continue button).
@@ -31,6 +31,9 @@ extern std::deque<std::vector<SDL_Event>> idleInput;
 extern std::deque<std::vector<SDL_Event>> settleInput;
 // Off: the recorded sleeps take no time (the default). On: they really sleep.
 extern bool realDelays;
+// On: SDL_GetTicks reads fakeTicks, a clock the test moves by hand.
+extern bool fakeClock;
+extern Uint32 fakeTicks;
 
 // Forgets every recorded call and scripted batch; sleeps are not taken.
 void resetRecorder();

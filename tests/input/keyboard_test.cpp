@@ -46,7 +46,11 @@ protected:
         ASSERT_NE(screen, nullptr);
         clearQueue();
     }
-    void TearDown() override { clearQueue(); }
+    void TearDown() override
+    {
+        clearQueue();
+        fakeClock = false;
+    }
 };
 
 TEST_F(KeyboardTest, EveryKeyOfTheTableGivesItsButton)
@@ -71,6 +75,25 @@ TEST_F(KeyboardTest, EveryKeyOfTheTableGivesItsButton)
     }
 }
 
+// Key events at given times on the test's clock; each is translated at its time.
+struct TimedKey {
+    Uint32 at;
+    SDLKey key;
+    bool down;
+};
+
+std::vector<Seen> playKeys(const std::vector<TimedKey>& keys)
+{
+    std::vector<Seen> seen;
+    for (const TimedKey& k : keys) {
+        fakeTicks = k.at;
+        pushKey(k.key, k.down);
+        const std::vector<Seen> now = takeAll();
+        seen.insert(seen.end(), now.begin(), now.end());
+    }
+    return seen;
+}
+
 TEST_F(KeyboardTest, TwoArrowsHeldGiveTheDiagonalAndReleasingOnePressesTheOther)
 {
     struct Case {
@@ -84,23 +107,57 @@ TEST_F(KeyboardTest, TwoArrowsHeldGiveTheDiagonalAndReleasingOnePressesTheOther)
         {SDLK_UP, SDLK_RIGHT, 0, 7, 6},
         {SDLK_LEFT, SDLK_UP, 2, 1, 0},
     };
+    fakeClock = true;
     for (const Case& c : cases) {
-        pushKey(c.first, true);
-        pushKey(c.second, true);
-        pushKey(c.second, false); // the first arrow is still held
-        pushKey(c.first, false);
-        EXPECT_EQ(takeAll(), (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.firstButton),
-                                                up(c.firstButton)}))
+        // The first arrow stays held well past the other's release.
+        EXPECT_EQ(playKeys({{1000, c.first, true}, {1000, c.second, true}, {2000, c.second, false},
+                            {2300, c.first, false}}),
+                  (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.firstButton), up(c.firstButton)}))
             << "arrows " << c.first << " then " << c.second;
 
         // Letting go of the first arrow instead leaves the second one pressed.
-        pushKey(c.first, true);
-        pushKey(c.second, true);
-        pushKey(c.first, false);
-        pushKey(c.second, false);
-        EXPECT_EQ(takeAll(), (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.secondButton),
-                                                up(c.secondButton)}))
+        EXPECT_EQ(playKeys({{3000, c.first, true}, {3000, c.second, true}, {4000, c.first, false},
+                            {4300, c.second, false}}),
+                  (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.secondButton),
+                                     up(c.secondButton)}))
             << "arrows " << c.first << " then " << c.second;
+    }
+}
+
+TEST_F(KeyboardTest, LettingGoOfBothArrowsOfADiagonalTogetherKeepsIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<TimedKey> keys;
+        std::vector<Seen> seen;
+    };
+    const Case cases[] = {
+        {"both let go 20 ms apart",
+         {{100, SDLK_UP, true}, {100, SDLK_LEFT, true}, {500, SDLK_LEFT, false}, {520, SDLK_UP, false}},
+         {down(0), down(1), down(0), down(1), up(1)}},
+        {"read at the end of the grace: 80 ms and a frame's 55 ms of reading lag",
+         {{100, SDLK_DOWN, true}, {100, SDLK_RIGHT, true}, {500, SDLK_DOWN, false}, {635, SDLK_RIGHT, false}},
+         {down(4), down(5), down(6), down(5), up(5)}},
+        {"read just after the grace",
+         {{100, SDLK_DOWN, true}, {100, SDLK_RIGHT, true}, {500, SDLK_DOWN, false}, {636, SDLK_RIGHT, false}},
+         {down(4), down(5), down(6), up(6)}},
+        {"the second held for longer turns to it",
+         {{100, SDLK_UP, true}, {120, SDLK_RIGHT, true}, {500, SDLK_UP, false}, {900, SDLK_RIGHT, false}},
+         {down(0), down(7), down(6), up(6)}},
+        {"the diagonal taken up again, then let go together",
+         {{100, SDLK_UP, true}, {100, SDLK_LEFT, true}, {500, SDLK_LEFT, false}, {530, SDLK_LEFT, true},
+          {900, SDLK_UP, false}, {950, SDLK_LEFT, false}},
+         {down(0), down(1), down(0), down(1), down(2), down(1), up(1)}},
+        {"a single arrow: no diagonal to keep",
+         {{100, SDLK_LEFT, true}, {110, SDLK_LEFT, false}},
+         {down(2), up(2)}},
+        {"opposite arrows are no diagonal",
+         {{100, SDLK_LEFT, true}, {100, SDLK_RIGHT, true}, {500, SDLK_RIGHT, false}, {510, SDLK_LEFT, false}},
+         {down(2), down(6), down(2), up(2)}},
+    };
+    fakeClock = true;
+    for (const Case& c : cases) {
+        EXPECT_EQ(playKeys(c.keys), c.seen) << c.what;
     }
 }
 

@@ -402,21 +402,77 @@ TEST_F(SceneTest, AnIslandIsSeenOnlyByItsCorners)
     EXPECT_EQ(cornered.frame, 1);
 }
 
-TEST_F(SceneTest, TheAnimationRestartsWhenTheNewSpriteIsShorter)
+TEST_F(SceneTest, AShorterNewSpriteShowsFrameZeroAndKeepsTheStoredNumberUntilItWraps)
 {
     buildWorld(2, 0, 0);
     std::free(game.sprites[16].frames);
     game.sprites[16].frames = static_cast<SDL_Rect*>(std::calloc(1, sizeof(SDL_Rect)));
     game.sprites[16].frames[0] = {0, 160, 8, 8};
     game.sprites[16].frameTotal = 1;
+    game.sprites[16].frameDelay = 2;
     Creature& fish = savedFish(1, 540, 400, 2); // saved, heading down: sprite 16
     fish.sprite = 17;
     fish.frame = 2;
     settleSceneFrame();
     drawWorld(screen, spriteSheet);
     EXPECT_EQ(fish.sprite, 16);
+    EXPECT_EQ(fish.frame, 2) << "the tick has not reached the delay: the number stays as it was";
+    EXPECT_EQ(fish.frameTick, 1);
+    EXPECT_EQ(frameMismatches(screenXOf(540), screenYOf(400), 16, 0, false), 0) << "frame 0 stands in";
+
+    // The next step of the animation wraps the number past the list to 0.
+    paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+    settleSceneFrame();
+    drawWorld(screen, spriteSheet);
     EXPECT_EQ(fish.frame, 0);
+    EXPECT_EQ(fish.frameTick, 0);
     EXPECT_EQ(frameMismatches(screenXOf(540), screenYOf(400), 16, 0, false), 0);
+}
+
+TEST_F(SceneTest, AFishWhoseSpriteWasNeverChosenIsDrawnAsItsKindNotAnOrca)
+{
+    // Heading 5 keeps the stored sprite, and a fish never shown before holds
+    // the start value 0, an orca's picture. It is drawn as its kind facing
+    // right, where movement turns it next; the stored sprite stays 0.
+    buildWorld(3, 0, 0);
+    Creature& player = playerFish();
+    player.heading = 5;
+    player.sprite = 0;
+    Creature& saved = savedFish(1, 540, 400, 5);
+    saved.sprite = 0;
+    Creature& shown = savedFish(2, 600, 400, 8); // a saved fish with a heading of its own
+    shown.sprite = 0;
+    paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+    settleSceneFrame();
+    drawWorld(screen, spriteSheet);
+    EXPECT_EQ(player.sprite, 0);
+    EXPECT_EQ(saved.sprite, 0);
+    EXPECT_EQ(shown.sprite, 15);
+    EXPECT_EQ(frameMismatches(playerScreenX, playerScreenY, 12, 0, false), 0) << "player fish facing right";
+    EXPECT_EQ(frameMismatches(screenXOf(540), screenYOf(400), 17, 0, false), 0) << "saved fish facing right";
+    EXPECT_EQ(frameMismatches(screenXOf(600), screenYOf(400), 15, 0, false), 0);
+
+    // A free fish steers before it is drawn; seeds whose new heading is 5 or 10
+    // show the free fish's right-facing picture, the others the one of the heading.
+    int withoutPicture = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        buildWorld(2, 0, 0);
+        Creature& free = savedFish(1, 540, 400, 6);
+        free.state = 0;
+        free.sprite = 0;
+        std::srand(seed);
+        paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+        settleSceneFrame();
+        drawWorld(screen, spriteSheet);
+        const bool hasPicture = free.heading >= 1 && free.heading <= 9 && free.heading != 5;
+        withoutPicture += hasPicture ? 0 : 1;
+        EXPECT_EQ(free.sprite, hasPicture ? rowFor(free.heading).freeFish : 0) << "seed " << seed;
+        const int drawn = hasPicture ? free.sprite : 7;
+        EXPECT_EQ(frameMismatches(screenXOf(540), screenYOf(400), drawn, 0, hasPicture && rowFor(free.heading).mirrored),
+                  0)
+            << "seed " << seed << ", heading " << free.heading;
+    }
+    EXPECT_GT(withoutPicture, 0) << "some seed turns the free fish to 5 or 10";
 }
 
 TEST_F(SceneTest, ThePlayerFishIsDrawnAtTheCentreOnlyWhileAlive)

@@ -9,6 +9,8 @@ std::vector<Uint32> delays;
 std::deque<std::vector<SDL_Event>> idleInput;
 std::deque<std::vector<SDL_Event>> settleInput;
 bool realDelays = false;
+bool fakeClock = false;
+Uint32 fakeTicks = 0;
 
 namespace {
 constexpr Uint32 longestIdleSleep = 50; // anything longer is a settle pause
@@ -18,6 +20,12 @@ constexpr Uint32 longestIdleSleep = 50; // anything longer is a settle pause
 // never called, so no audio device or effect files are needed.
 extern "C" {
 void __real_SDL_Delay(Uint32 ms);
+Uint32 __real_SDL_GetTicks();
+
+Uint32 __wrap_SDL_GetTicks()
+{
+    return fakeClock ? fakeTicks : __real_SDL_GetTicks();
+}
 
 void __wrap__Z9playSoundss(int16_t index, int16_t loops)
 {
@@ -62,6 +70,8 @@ void resetRecorder()
     idleInput.clear();
     settleInput.clear();
     realDelays = false;
+    fakeClock = false;
+    fakeTicks = 0;
 }
 
 void startVideo()
