@@ -32,3 +32,11 @@ bool pressVolume(Uint8 button)
     playSound(SoundBite, 0);
     return true;
 }
+
+void makeButtonEvent(SDL_Event* out, int button, bool down)
+{
+    out->jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    out->jbutton.which = 0;
+    out->jbutton.button = static_cast<Uint8>(button);
+    out->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+}

@@ -29,6 +29,9 @@ enum Button : uint8_t {
     ButtonClick = 18,
 };
 
+// Writes the press or release of console button `button` into `out`, as the
+// console's joystick 0 would report it: what the desktop's layers hand on.
+void makeButtonEvent(SDL_Event* out, int button, bool down);
 // L or R went down: sets its held flag; 1 when the other one is held too (the quit chord).
 int16_t pressShoulder(Uint8 button);
 // L or R went up: clears its held flag. Other buttons change nothing.

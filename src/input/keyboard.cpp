@@ -97,14 +97,6 @@ int buttonForKey(SDLKey key)
     return noButton;
 }
 
-void makeButtonEvent(SDL_Event* out, int button, bool down)
-{
-    out->jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    out->jbutton.which = 0;
-    out->jbutton.button = static_cast<Uint8>(button);
-    out->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-}
-
 bool isDiagonal(int button)
 {
     return button == ButtonUpLeft || button == ButtonDownLeft || button == ButtonDownRight || button == ButtonUpRight;

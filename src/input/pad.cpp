@@ -44,14 +44,6 @@ bool triggerPulled[2] = {false, false}; // left, right
 bool pending = false;        // pendingEvent waits for the next call
 SDL_Event pendingEvent;
 
-void makeButtonEvent(SDL_Event* out, int button, bool down)
-{
-    out->jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    out->jbutton.which = 0;
-    out->jbutton.button = static_cast<Uint8>(button);
-    out->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-}
-
 int pushOf(Sint16 value)
 {
     if (value <= -padDeadZone) {
