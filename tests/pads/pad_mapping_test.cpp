@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct PadCase {
     std::vector<SDL_Event> in;
     Presses out;
 };
+
+// A case reads as its description in test lists and failures, not as a dump of its bytes.
+void PrintTo(const PadCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 constexpr int edge = padDeadZone;      // the first value that pushes
 constexpr int inside = padDeadZone - 1; // the last one that does not
