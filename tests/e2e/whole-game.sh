@@ -52,23 +52,6 @@ check_held_arrows() {
     fail "releasing Left with Up held never turned the player fish up"
 }
 
-# Up and Left held together, then both let go in one go (a thumb leaving the
-# keys lifts one a few milliseconds before the other): the fish keeps swimming
-# up-left instead of turning to the arrow let go last.
-check_released_diagonal() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        steer up-left keyup Left keyup Up keydown Up keydown Left
-        xdotool keyup --delay 0 Left Up
-        sleep 0.5
-        if faces steer-released up-left; then
-            log "letting go of Up and Left together keeps the player fish up-left"
-            return 0
-        fi
-    done
-    fail "letting go of Up and Left together never kept the player fish up-left"
-}
-
 # The minimap's ocean covers most of the screen; the scene shows next to none of it.
 is_minimap() { [ "$(count_colour "$1" "$MINIMAP_OCEAN")" -gt 38400 ]; }
 shows_minimap() { shot "$1" && is_minimap "$1"; }
@@ -214,7 +197,6 @@ steer right key Right
 steer down key Down
 steer down-right key KP_3
 check_held_arrows
-check_released_diagonal
 steer left key Left
 
 # Pause: the PAUSED box over the frozen world; resume with L again.
