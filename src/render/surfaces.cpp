@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 SDL_Surface* screen = nullptr;
@@ -59,8 +60,12 @@ bool claimsTooLargeAPicture(int fd)
     if (width <= maxPictureSide && height <= maxPictureSide) {
         return false;
     }
-    SDL_SetError("the picture claims %lldx%lld pixels, more than %ldx%ld", width, height, maxPictureSide,
-                 maxPictureSide);
+    // The handheld's SDL keeps only simple conversions in its error text, so
+    // the reason is written here and handed over whole.
+    char reason[96];
+    std::snprintf(reason, sizeof reason, "the picture claims %lldx%lld pixels, more than %ldx%ld", width, height,
+                  maxPictureSide, maxPictureSide);
+    SDL_SetError("%s", reason);
     return true;
 }
 
