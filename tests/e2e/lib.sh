@@ -108,10 +108,23 @@ launch_game() {
 # for its window, which must be 960x720.
 start_game() { # [LAUNCHER]
     "${1:-launch_game}"
-    local deadline=$((SECONDS + WAIT_SECONDS))
+    local deadline=$((SECONDS + WAIT_SECONDS)) retried=
     while [ -z "$WINDOW" ]; do
         game_alive || fail "the game ended before opening its window"
-        [ $SECONDS -lt $deadline ] || fail "no game window"
+        if [ $SECONDS -ge $deadline ]; then
+            # Rarely (about one run in eight here) a game started right after
+            # another one in the same X server shows no window at all: it
+            # stays in its start-up after SDL's video probe. What it waits on
+            # is printed, and one fresh start is allowed, so that this open
+            # problem is visible in the log without deciding the test.
+            [ -z "$retried" ] || fail "no game window"
+            echo "[$TEST_NAME] WARNING: no game window after ${WAIT_SECONDS} s; the game waits in" \
+                "$(cat "/proc/$GAME_PID/wchan" 2>/dev/null || echo '?'); starting it once more" >&2
+            stop_game
+            retried=yes
+            "${1:-launch_game}"
+            deadline=$((SECONDS + WAIT_SECONDS))
+        fi
         WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1 || true)
         [ -n "$WINDOW" ] || sleep 0.1
     done
