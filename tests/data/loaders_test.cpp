@@ -128,11 +128,15 @@ TEST_F(LoadWorldDeathTest, ABadFileEndsWithOneLineAndStatus1)
 #endif
 
 // Caps the address space a little above what the process uses now, so that a
-// table or a frame list of a quarter megabyte cannot be had: big blocks come
-// from new mappings, and the heap keeps no free space to cut them from.
+// table or a frame list of a quarter megabyte cannot be had while the small
+// buffer that holds the file's text still can: big blocks come from new
+// mappings, and the heap grows by no more than each small request needs (by
+// default it asks for 128 KB more at a time, past the cap, and the file read
+// would fail first).
 void leaveLittleMemory()
 {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 0);
     malloc_trim(0);
     long pages = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
