@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 SDL_Joystick* joystick = nullptr;
@@ -72,6 +73,16 @@ void loadScenePictures()
     setKeyColour(spriteSheet);
 }
 
+// Departure: no-display. On a desktop with no display to open (no X server,
+// or one that was restarting at that moment) SDL quietly falls back to its
+// offscreen video driver, and the game would run with no window: nothing to
+// see, no key to press, no way out but a signal. That is a failed start.
+static bool foundNoDisplay()
+{
+    char driver[32] = "";
+    return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
 void startUp()
 {
     printBanner();
@@ -80,6 +91,10 @@ void startUp()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
         std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
+        exitProgram(1);
+    }
+    if (foundNoDisplay()) {
+        std::fputs("Init err: no display found.\n", stderr);
         exitProgram(1);
     }
     screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);

@@ -3,8 +3,8 @@
 # its standard error stream closed; a FIFO with no writer in place of a world
 # file, the sound list, an effect, a picture or the high-score file; a sound
 # list whose count is far beyond the bound; an ocean picture whose header
-# claims 65535x65535 pixels. Each ends with its message and status within a few
-# seconds, or plays on.
+# claims 65535x65535 pixels; no display at all. Each ends with its message and
+# status within a few seconds, or plays on.
 source "$(dirname "$0")/lib.sh"
 
 # "At once": the time to start and to shut down on a loaded machine.
@@ -97,8 +97,20 @@ huge_picture_header() {
     expect_stderr_ends_with "Error loading bmp/agua2.bmp: the picture claims 65535x65535 pixels, more than 4096x4096"
 }
 
+# No display to open: SDL would fall back to its offscreen driver and the game
+# would run with no window and no way to reach it.
+no_display() {
+    RUNS=$((RUNS + 1))
+    GAME_STDERR=$WORK/stderr.$RUNS.txt
+    (cd "$FOLDER" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+        ./shoalward 2>"$GAME_STDERR") &
+    GAME_PID=$!
+    expect_exit 1 "$AT_ONCE"
+    expect_stderr_ends_with "Init err: no display found."
+}
+
 CASES=(stderr_closed fifo_as_world_file fifo_as_sound_list fifo_as_effect fifo_as_picture fifo_as_table
-    huge_sound_count huge_picture_header)
+    huge_sound_count huge_picture_header no_display)
 
 start_x
 for case in "${CASES[@]}"; do

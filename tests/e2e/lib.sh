@@ -77,11 +77,15 @@ prepare_folder() {
     rm -f "$FOLDER/topten"
 }
 
-# An X server on a free display; Xvfb names the display once it is ready.
+# An X server on a free display; Xvfb names the display once it is ready. By
+# default it resets whenever its last client leaves, and a game that connects
+# during the reset finds no display (one game ending, or an xdotool call,
+# right before the next start did that about one start in twenty): -noreset
+# keeps it up for the whole test.
 start_x() {
     local fifo=$WORK/displayfd number=
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     read -r -t "$WAIT_SECONDS" number <"$fifo" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$number"
@@ -108,23 +112,10 @@ launch_game() {
 # for its window, which must be 960x720.
 start_game() { # [LAUNCHER]
     "${1:-launch_game}"
-    local deadline=$((SECONDS + WAIT_SECONDS)) retried=
+    local deadline=$((SECONDS + WAIT_SECONDS))
     while [ -z "$WINDOW" ]; do
         game_alive || fail "the game ended before opening its window"
-        if [ $SECONDS -ge $deadline ]; then
-            # Rarely (about one run in eight here) a game started right after
-            # another one in the same X server shows no window at all: it
-            # stays in its start-up after SDL's video probe. What it waits on
-            # is printed, and one fresh start is allowed, so that this open
-            # problem is visible in the log without deciding the test.
-            [ -z "$retried" ] || fail "no game window"
-            echo "[$TEST_NAME] WARNING: no game window after ${WAIT_SECONDS} s; the game waits in" \
-                "$(cat "/proc/$GAME_PID/wchan" 2>/dev/null || echo '?'); starting it once more" >&2
-            stop_game
-            retried=yes
-            "${1:-launch_game}"
-            deadline=$((SECONDS + WAIT_SECONDS))
-        fi
+        [ $SECONDS -lt $deadline ] || fail "no game window"
         WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1 || true)
         [ -n "$WINDOW" ] || sleep 0.1
     done
