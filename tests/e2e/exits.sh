@@ -113,9 +113,4 @@ missing_world_file() {
 CASES=(escape_in_wait window_closed_in_wait window_closed_in_play negative_score_on_quit sigterm_in_play sigint_in_wait
     missing_picture missing_world_file)
 
-start_x
-for case in "${CASES[@]}"; do
-    log "--- $case"
-    prepare_folder
-    "$case"
-done
+run_cases "${CASES[@]}"

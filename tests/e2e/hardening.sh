@@ -112,9 +112,4 @@ no_display() {
 CASES=(stderr_closed fifo_as_world_file fifo_as_sound_list fifo_as_effect fifo_as_picture fifo_as_table
     huge_sound_count huge_picture_header no_display)
 
-start_x
-for case in "${CASES[@]}"; do
-    log "--- $case"
-    prepare_folder
-    "$case"
-done
+run_cases "${CASES[@]}"

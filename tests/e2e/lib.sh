@@ -77,6 +77,17 @@ prepare_folder() {
     rm -f "$FOLDER/topten"
 }
 
+# Runs each named case in one X server, each from a fresh folder.
+run_cases() { # CASE...
+    start_x
+    local case
+    for case in "$@"; do
+        log "--- $case"
+        prepare_folder
+        "$case"
+    done
+}
+
 # An X server on a free display; Xvfb names the display once it is ready. By
 # default it resets whenever its last client leaves, and a game that connects
 # during the reset finds no display (one game ending, or an xdotool call,
