@@ -200,7 +200,9 @@ void saveArtefact(const std::string& name)
     ASSERT_EQ(SDL_SaveBMP(screen, bmp.c_str()), 0) << SDL_GetError();
     const std::string command = "command -v convert >/dev/null 2>&1 && convert '" + bmp + "' '" + png + "' && rm -f '" + bmp + "'";
     // A missing ImageMagick leaves the BMP, which is just as good to look at.
-    (void)std::system(command.c_str());
+    if (std::system(command.c_str()) != 0) {
+        return;
+    }
 }
 
 void RenderTest::SetUp()
