@@ -97,16 +97,7 @@ const std::vector<PadCase> padCases = {
      {down(ButtonVolumeDown), up(ButtonVolumeDown)}},
 };
 
-class PadMappingTest : public ::testing::TestWithParam<PadCase> {
-protected:
-    static void SetUpTestSuite() { startPadTests(); }
-    void SetUp() override
-    {
-        drainEvents();
-        usePadLayer(true);
-    }
-    void TearDown() override { usePadLayer(false); }
-};
+using PadMappingTest = WithPadLayer<::testing::TestWithParam<PadCase>>;
 
 TEST_P(PadMappingTest, GivesTheConsoleButtons)
 {
@@ -148,11 +139,8 @@ TEST(PadLayer, OffLeavesTheJoysticksNumbersAndOtherEventsAlone)
     EXPECT_EQ(nextEvent(&event), 0);
 }
 
-TEST(PadLayer, QuitEventPassesThroughWithTheLayerOn)
+TEST_F(PadLayerOn, QuitEventPassesThrough)
 {
-    startPadTests();
-    drainEvents();
-    usePadLayer(true);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     pushPad(padDown(PadStart));
@@ -162,20 +150,15 @@ TEST(PadLayer, QuitEventPassesThroughWithTheLayerOn)
     EXPECT_EQ(event.jbutton.button, ButtonStart);
     ASSERT_EQ(nextEvent(&event), 1);
     EXPECT_EQ(event.type, SDL_QUIT);
-    usePadLayer(false);
 }
 
-TEST(PadLayer, TurningTheLayerOnForgetsAHeldStick)
+TEST_F(PadLayerOn, TurningItOnAgainForgetsAHeldStick)
 {
-    startPadTests();
-    drainEvents();
-    usePadLayer(true);
     pushPad(axis(PadLeftX, 30000));
     EXPECT_EQ(sourcePresses(), Presses{down(ButtonRight)});
     usePadLayer(true);
     pushPad(axis(PadLeftY, 30000));
     EXPECT_EQ(sourcePresses(), Presses{down(ButtonDown)}) << "the old right is not held any more";
-    usePadLayer(false);
 }
 
 } // namespace

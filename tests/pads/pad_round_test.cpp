@@ -12,16 +12,8 @@
 
 namespace {
 
-class PadRoundTest : public ::testing::Test {
+class PadRoundTest : public PadLayerOn {
 protected:
-    static void SetUpTestSuite() { startPadTests(); }
-    void SetUp() override
-    {
-        drainEvents();
-        usePadLayer(true);
-    }
-    void TearDown() override { usePadLayer(false); }
-
     // One frame of play; the fish must live through it.
     static int16_t frame()
     {

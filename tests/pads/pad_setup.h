@@ -4,13 +4,32 @@
 // game's event source makes of them.
 #pragma once
 
+#include "input/events.h"
+#include "input/pad.h"
+
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
 // Once per test program: the settings, the runtime folder, SDL, the world.
 void startPadTests();
+
+// A test with the pad layer on and an empty queue, the layer off again after
+// it. Base is ::testing::Test or a TestWithParam.
+template <class Base>
+class WithPadLayer : public Base {
+protected:
+    static void SetUpTestSuite() { startPadTests(); }
+    void SetUp() override
+    {
+        drainEvents();
+        usePadLayer(true);
+    }
+    void TearDown() override { usePadLayer(false); }
+};
+using PadLayerOn = WithPadLayer<::testing::Test>;
 
 SDL_Event padButtonEvent(Uint8 button, bool down);
 SDL_Event padAxisEvent(Uint8 axis, Sint16 value);

@@ -31,6 +31,18 @@ protected:
         giveSheetFrames(sheetSprites);
         playerFish().state = 1;
     }
+
+    // The HUD of a finished round with these counts, on a blank screen.
+    static void drawRoundOver(int killed, int saved, int points)
+    {
+        paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+        playerFish().state = -1;
+        game.killedCount = static_cast<int16_t>(killed);
+        game.savedCount = static_cast<int16_t>(saved);
+        game.rescuePoints = static_cast<int16_t>(points);
+        settleMapFrame();
+        drawHud(screen);
+    }
 };
 
 TEST_F(HudTest, IconsAndCountersSitAtTheTop)
@@ -98,13 +110,7 @@ TEST_F(HudTest, GameOverOverlayShowsTheCauseTheBoxesAndTheScore)
         {8, 9, 10, "YOUR FISH IS DEAD", "SCORE 8"},
     };
     for (const Case& c : cases) {
-        paintRect(screen, 0, 0, screenWidth, screenHeight, background);
-        playerFish().state = -1;
-        game.killedCount = static_cast<int16_t>(c.killed);
-        game.savedCount = static_cast<int16_t>(c.saved);
-        game.rescuePoints = static_cast<int16_t>(c.points);
-        settleMapFrame();
-        drawHud(screen);
+        drawRoundOver(c.killed, c.saved, c.points);
         for (const BoxCorners& b : overlayBoxes) {
             expectBorderedBox(b, background);
         }
@@ -169,13 +175,7 @@ TEST_F(HudTest, ANegativeScoreShowsItsMinusWithTheGeneratedAtlas)
         {0, 3, 3, "SCORE 2  "},
     };
     for (const Case& c : cases) {
-        paintRect(screen, 0, 0, screenWidth, screenHeight, background);
-        playerFish().state = -1;
-        game.killedCount = static_cast<int16_t>(c.killed);
-        game.savedCount = static_cast<int16_t>(c.saved);
-        game.rescuePoints = static_cast<int16_t>(c.points);
-        settleMapFrame();
-        drawHud(screen);
+        drawRoundOver(c.killed, c.saved, c.points);
         EXPECT_EQ(readHudText(fontAtlas, 50, 184, 9), c.score);
         if (c.points == 0) {
             saveArtefact("game-over-negative-score");
