@@ -100,11 +100,7 @@ huge_picture_header() {
 # No display to open: SDL would fall back to its offscreen driver and the game
 # would run with no window and no way to reach it.
 no_display() {
-    RUNS=$((RUNS + 1))
-    GAME_STDERR=$WORK/stderr.$RUNS.txt
-    (cd "$FOLDER" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-        ./shoalward 2>"$GAME_STDERR") &
-    GAME_PID=$!
+    launch_game -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
     expect_exit 1 "$AT_ONCE"
     expect_stderr_ends_with "Init err: no display found."
 }

@@ -109,12 +109,12 @@ game_gone() { ! game_alive; }
 # Starts the game in the private folder, as the play command does: a window
 # scaled three times with sharp pixels, pads in the game-controller layout
 # (sdl12-compat's settings; the game reads no environment). Its standard error
-# goes to $GAME_STDERR.
-launch_game() {
+# goes to $GAME_STDERR. Options for env go first (-u NAME: a variable unset).
+launch_game() { # [ENV OPTION...]
     RUNS=$((RUNS + 1))
     GAME_STDERR=$WORK/stderr.$RUNS.txt
     WINDOW=
-    (cd "$FOLDER" && exec env SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=3 \
+    (cd "$FOLDER" && exec env "$@" SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=3 \
         SDL12COMPAT_SCALE_METHOD=nearest SDL12COMPAT_USE_GAME_CONTROLLERS=1 ./shoalward 2>"$GAME_STDERR") &
     GAME_PID=$!
 }
