@@ -35,7 +35,8 @@ void runFrames(benchmark::State& state, const std::string& name, Frame frame)
     }
     const double nanos = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const double each = nanos / static_cast<double>(state.iterations());
-    perFrameNanos[name + " " + std::to_string(state.range(0)) + "x fish " + std::to_string(state.range(1)) + "x orcas"] = each;
+    perFrameNanos[name + " " + std::to_string(state.range(0)) + "x fish " + std::to_string(state.range(1)) +
+                  "x orcas"] = each;
     if (floorNanos > 0.0) {
         state.counters["x_floor"] = each / floorNanos;
     }
@@ -97,9 +98,27 @@ void orcaDrawing(benchmark::State& state)
 } // namespace
 
 BENCHMARK(floorFrame)->Name("floor");
-BENCHMARK(worldStep)->Name("world step")->ArgNames({"fishx", "orcax"})->Args({1, 1})->Args({10, 1})->Args({100, 1})->Args({1, 10});
-BENCHMARK(sceneFrame)->Name("scene frame")->ArgNames({"fishx", "orcax"})->Args({1, 1})->Args({10, 1})->Args({100, 1})->Args({1, 10});
-BENCHMARK(mapFrame)->Name("map frame")->ArgNames({"fishx", "orcax"})->Args({1, 1})->Args({10, 1})->Args({100, 1})->Args({1, 10});
+BENCHMARK(worldStep)
+    ->Name("world step")
+    ->ArgNames({"fishx", "orcax"})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1, 10});
+BENCHMARK(sceneFrame)
+    ->Name("scene frame")
+    ->ArgNames({"fishx", "orcax"})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1, 10});
+BENCHMARK(mapFrame)
+    ->Name("map frame")
+    ->ArgNames({"fishx", "orcax"})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1, 10});
 BENCHMARK(orcaDrawing)->Name("orca drawn")->ArgNames({"mirrored"})->Arg(0)->Arg(1);
 
 int main(int argc, char** argv)

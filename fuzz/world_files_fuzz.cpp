@@ -12,12 +12,12 @@
 #include "scores/scores.h"
 #include "sound/sound.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -76,8 +76,8 @@ struct FormatName {
     Format format;
 };
 constexpr FormatName formatNames[] = {
-    {"ocean", Format::Ocean}, {"sprite", Format::Sprite},   {"fish", Format::Fish},
-    {"predator", Format::Predator}, {"islands", Format::Islands}, {"sound", Format::Sound},
+    {"ocean", Format::Ocean},         {"sprite", Format::Sprite},   {"fish", Format::Fish},
+    {"predator", Format::Predator},   {"islands", Format::Islands}, {"sound", Format::Sound},
     {"soundlist", Format::SoundList}, {"topten", Format::TopTen},
 };
 

@@ -18,7 +18,7 @@ inline constexpr int maxTokenLength = 255;
 struct Token {
     char text[maxTokenLength + 1]; // NUL-ended
     int length;
-    bool truncated;                // the entry in the file was longer than maxTokenLength
+    bool truncated; // the entry in the file was longer than maxTokenLength
 };
 
 // Finds the next entry at or after `position` in the NUL-ended `text`. On an

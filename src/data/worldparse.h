@@ -15,8 +15,8 @@ inline constexpr int roleSpriteCount = 20;
 // or write outside its tables, or run without a table it cannot do without.
 enum class WorldFileError {
     None,
-    CannotAllocate,        // a table or a sprite's frame list
-    TokenTooLong,          // an entry the file's loader reads is longer than a token may be
+    CannotAllocate, // a table or a sprite's frame list
+    TokenTooLong,   // an entry the file's loader reads is longer than a token may be
     EntryBeforeCount,
     SecondCount,
     NegativeCount,
@@ -28,7 +28,7 @@ enum class WorldFileError {
     NoCurrent,
     NoPlayerFish,
     TooFewSprites,
-    MissingIslandSprite,   // an island names a sprite the table does not hold
+    MissingIslandSprite, // an island names a sprite the table does not hold
 };
 
 struct WorldFileResult {

@@ -52,7 +52,7 @@ constexpr Uint32 diagonalGraceMs = 80;
 constexpr Uint32 readingLagMs = 55;
 int fadingDiagonal = noButton; // the diagonal that the first release left
 Uint32 fadingSince = 0;        // when that release came
-bool returnWasToggle = false; // the Return now held toggled fullscreen: its release is no button
+bool returnWasToggle = false;  // the Return now held toggled fullscreen: its release is no button
 
 struct KeyButton {
     SDLKey key;
@@ -60,6 +60,7 @@ struct KeyButton {
 };
 
 // Every key that stands for a button, arrows aside.
+// clang-format off
 constexpr KeyButton keyButtons[] = {
     {SDLK_KP8, ButtonUp},         {SDLK_KP7, ButtonUpLeft},    {SDLK_KP4, ButtonLeft},
     {SDLK_KP1, ButtonDownLeft},   {SDLK_KP2, ButtonDown},      {SDLK_KP3, ButtonDownRight},
@@ -70,6 +71,7 @@ constexpr KeyButton keyButtons[] = {
     {SDLK_y, ButtonY},            {SDLK_EQUALS, ButtonVolumeUp}, {SDLK_KP_PLUS, ButtonVolumeUp},
     {SDLK_MINUS, ButtonVolumeDown}, {SDLK_KP_MINUS, ButtonVolumeDown},
 };
+// clang-format on
 
 unsigned arrowBit(SDLKey key)
 {

@@ -37,11 +37,11 @@ struct Push {
 };
 
 bool layerOn = false;
-Push dpad;                   // the d-pad's held directions
-Push stick;                  // the left stick's, past the dead zone
-int pressedStick = noButton; // the stick button last pressed, until released
+Push dpad;                              // the d-pad's held directions
+Push stick;                             // the left stick's, past the dead zone
+int pressedStick = noButton;            // the stick button last pressed, until released
 bool triggerPulled[2] = {false, false}; // left, right
-bool pending = false;        // pendingEvent waits for the next call
+bool pending = false;                   // pendingEvent waits for the next call
 SDL_Event pendingEvent;
 
 int pushOf(Sint16 value)

@@ -62,6 +62,7 @@ bool copyFile(const char* from, const char* to)
 
 // Starts a copy between the file system in memory and IndexedDB (`populate`:
 // from IndexedDB); Module.shoalwardSynced turns true when it is done.
+// clang-format off
 EM_JS(void, startStorageSync, (int populate), {
     Module.shoalwardSynced = false;
     if (!FS.analyzePath('/saved').exists) {
@@ -73,8 +74,11 @@ EM_JS(void, startStorageSync, (int populate), {
         Module.shoalwardSynced = true;
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, storageSynced, (), { return Module.shoalwardSynced ? 1 : 0; });
+// clang-format on
 
 void syncStorage(int populate)
 {
@@ -84,9 +88,11 @@ void syncStorage(int populate)
     }
 }
 
+// clang-format off
 EM_JS(void, showPlayAgain, (), {
     if (typeof Module.onGameEnd === 'function') Module.onGameEnd();
 });
+// clang-format on
 
 } // namespace
 
@@ -169,19 +175,44 @@ extern "C" int SDL_UpperBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surf
     int dx = dstrect != nullptr ? dstrect->x : 0;
     int dy = dstrect != nullptr ? dstrect->y : 0;
     // Inside the source surface.
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-    if (sx + w > src->w) w = src->w - sx;
-    if (sy + h > src->h) h = src->h - sy;
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    if (sx + w > src->w)
+        w = src->w - sx;
+    if (sy + h > src->h)
+        h = src->h - sy;
     // Inside the destination's clip rectangle, the source moving along.
     SDL_Rect clip;
     SDL_GetClipRect(dst, &clip);
-    if (dx < clip.x) { const int cut = clip.x - dx; sx += cut; w -= cut; dx = clip.x; }
-    if (dy < clip.y) { const int cut = clip.y - dy; sy += cut; h -= cut; dy = clip.y; }
-    if (dx + w > clip.x + clip.w) w = clip.x + clip.w - dx;
-    if (dy + h > clip.y + clip.h) h = clip.y + clip.h - dy;
+    if (dx < clip.x) {
+        const int cut = clip.x - dx;
+        sx += cut;
+        w -= cut;
+        dx = clip.x;
+    }
+    if (dy < clip.y) {
+        const int cut = clip.y - dy;
+        sy += cut;
+        h -= cut;
+        dy = clip.y;
+    }
+    if (dx + w > clip.x + clip.w)
+        w = clip.x + clip.w - dx;
+    if (dy + h > clip.y + clip.h)
+        h = clip.y + clip.h - dy;
     if (w <= 0 || h <= 0) {
-        if (dstrect != nullptr) { dstrect->w = 0; dstrect->h = 0; }
+        if (dstrect != nullptr) {
+            dstrect->w = 0;
+            dstrect->h = 0;
+        }
         return 0;
     }
     SDL_Rect from = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w), static_cast<Uint16>(h)};

@@ -21,7 +21,10 @@ void webStoreScores();
 
 #else
 
-inline bool webKeyColour(SDL_Surface*) { return false; }
+inline bool webKeyColour(SDL_Surface*)
+{
+    return false;
+}
 inline void webLoadStoredScores() {}
 inline void webStoreScores() {}
 inline void webEndGame() {}

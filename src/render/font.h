@@ -19,7 +19,7 @@ extern const FontStyle fontStyles[fontStyleCount];
 // Style numbers by use.
 enum FontStyleIndex {
     StyleSmall = 0,
-    StyleTable = 1,   // high-score table and name editor
+    StyleTable = 1, // high-score table and name editor
     StyleTiny = 2,
     StyleMessage = 3, // centre messages
     StyleHud = 4,     // HUD counters and the game-over boxes

@@ -19,7 +19,7 @@ struct ScrollSense {
     int y;
 };
 constexpr ScrollSense scrollSenses[10] = {
-    {0, 0},                    // not a direction
+    {0, 0},                     // not a direction
     {-1, -1}, {0, -1}, {1, -1}, // 1 2 3
     {-1, 0},  {0, 0},  {1, 0},  // 4 5 6
     {-1, 1},  {0, 1},  {1, 1},  // 7 8 9
@@ -45,8 +45,7 @@ int16_t snapOffset(int offset, int far)
 
 void blitPiece(SDL_Surface* picture, int sx, int sy, int w, int h, SDL_Surface* dst, int dx, int dy)
 {
-    SDL_Rect src = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w),
-                    static_cast<Uint16>(h)};
+    SDL_Rect src = {static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w), static_cast<Uint16>(h)};
     SDL_Rect at = {static_cast<Sint16>(dx), static_cast<Sint16>(dy), 0, 0};
     SDL_BlitSurface(picture, &src, dst, &at);
 }

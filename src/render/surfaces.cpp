@@ -91,6 +91,7 @@ SDL_Surface* loadBmp(const char* path)
 
 void setKeyColour(SDL_Surface* surface)
 {
-    if (webKeyColour(surface)) return; // the browser's canvas has no colour key
+    if (webKeyColour(surface))
+        return; // the browser's canvas has no colour key
     SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, keyRed, keyGreen, keyBlue));
 }

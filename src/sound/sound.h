@@ -8,12 +8,12 @@ struct SDL_RWops;
 
 // Effect indices as the sound list orders them.
 enum SoundIndex : int16_t {
-    SoundBite = 0,     // a predator catches a fish; also the volume buttons' feedback
-    SoundAmbient = 1,  // the ocean loop during play
-    SoundRescue = 2,   // a school fish is saved
-    SoundCalm = 3,     // title and game-over loop; once when help opens
-    SoundSting = 4,    // title and game over
-    SoundJingle = 5,   // the brand picture
+    SoundBite = 0,    // a predator catches a fish; also the volume buttons' feedback
+    SoundAmbient = 1, // the ocean loop during play
+    SoundRescue = 2,  // a school fish is saved
+    SoundCalm = 3,    // title and game-over loop; once when help opens
+    SoundSting = 4,   // title and game over
+    SoundJingle = 5,  // the brand picture
 };
 
 // The number of slots the sound list asked for; 0 until its count line is read.

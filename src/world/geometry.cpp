@@ -34,12 +34,11 @@ bool cornerWithin(int cx, int cy, const WorldRect& b)
 
 } // namespace
 
-
 bool rectOverlap(const WorldRect& a, const WorldRect& b)
 {
     // The corners in the order the game has always tried them; the first hit decides.
-    return cornerWithin(a.right, a.bottom, b) || cornerWithin(a.left, a.bottom, b) ||
-           cornerWithin(a.right, a.top, b) || cornerWithin(a.left, a.top, b);
+    return cornerWithin(a.right, a.bottom, b) || cornerWithin(a.left, a.bottom, b) || cornerWithin(a.right, a.top, b) ||
+           cornerWithin(a.left, a.top, b);
 }
 
 int16_t newRandomHeading(int16_t old)
@@ -55,7 +54,16 @@ int16_t newRandomHeading(int16_t old)
     return static_cast<int16_t>(evenHeading ? h + 1 : h);
 }
 
-int directionStepX(int heading) { return stepOf(heading).dx; }
-int directionStepY(int heading) { return stepOf(heading).dy; }
+int directionStepX(int heading)
+{
+    return stepOf(heading).dx;
+}
+int directionStepY(int heading)
+{
+    return stepOf(heading).dy;
+}
 
-bool isStepDirection(int heading) { return heading >= 1 && heading <= 9 && heading != None; }
+bool isStepDirection(int heading)
+{
+    return heading >= 1 && heading <= 9 && heading != None;
+}

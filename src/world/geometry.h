@@ -15,7 +15,10 @@ struct WorldRect {
     uint16_t bottom;
 };
 
-inline WorldRect currentRect(const Current& c) { return {c.left, c.top, c.right, c.bottom}; }
+inline WorldRect currentRect(const Current& c)
+{
+    return {c.left, c.top, c.right, c.bottom};
+}
 
 // Strictly inside: a point on an edge is outside. Inline: the encounters ask
 // it for every fish against every predator on every frame.

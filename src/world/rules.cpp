@@ -14,9 +14,15 @@ constexpr int16_t keypadHeadings[3][3] = {
     {DownLeft, Down, DownRight},
 };
 
-int signOf(int v) { return (v > 0) - (v < 0); }
+int signOf(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
-int16_t headingTo(int dx, int dy) { return keypadHeadings[signOf(dy) + 1][signOf(dx) + 1]; }
+int16_t headingTo(int dx, int dy)
+{
+    return keypadHeadings[signOf(dy) + 1][signOf(dx) + 1];
+}
 
 // Turns only diagonally: level with the target on either axis, the heading stays.
 void turnDiagonallyTo(Creature& c, int dx, int dy)
@@ -27,8 +33,14 @@ void turnDiagonallyTo(Creature& c, int dx, int dy)
 }
 
 // Currents form a grid four cells wide, numbered row by row.
-int cellRow(int currentIndex) { return currentIndex / 4; }
-int cellColumn(int currentIndex) { return currentIndex % 4; }
+int cellRow(int currentIndex)
+{
+    return currentIndex / 4;
+}
+int cellColumn(int currentIndex)
+{
+    return currentIndex % 4;
+}
 
 // A hit box placed like the drawn frame, whose corner is the centre less half
 // of frame 0; offsetX is where the box starts within the frame.
@@ -53,12 +65,15 @@ uint16_t shownFrameWidth(const Sprite& s, int frame)
     return frame >= 0 && frame < s.frameTotal ? s.frames[frame].w : s.frames[0].w;
 }
 
-bool facesLeft(int heading) { return heading == DownLeft || heading == Left || heading == UpLeft; }
+bool facesLeft(int heading)
+{
+    return heading == DownLeft || heading == Left || heading == UpLeft;
+}
 
 WorldRect grown(const WorldRect& r, int by)
 {
-    return {static_cast<int16_t>(r.left - by), static_cast<int16_t>(r.top - by),
-            static_cast<uint16_t>(r.right + by), static_cast<uint16_t>(r.bottom + by)};
+    return {static_cast<int16_t>(r.left - by), static_cast<int16_t>(r.top - by), static_cast<uint16_t>(r.right + by),
+            static_cast<uint16_t>(r.bottom + by)};
 }
 
 // A predator whose box reaches past the world on any side bites nothing.
@@ -202,9 +217,8 @@ WorldRect biteBox(const Creature& predator, bool aimsAtPlayerFish)
     const Sprite& s = game.sprites[predator.sprite];
     // A left-facing picture is mirrored within the frame shown, so its hit box
     // is too; the position still comes from frame 0, as for the drawing.
-    const int offsetX = facesLeft(predator.heading)
-                            ? shownFrameWidth(s, predator.frame) - s.hitBox.x - s.hitBox.w
-                            : s.hitBox.x;
+    const int offsetX =
+        facesLeft(predator.heading) ? shownFrameWidth(s, predator.frame) - s.hitBox.x - s.hitBox.w : s.hitBox.x;
     const WorldRect box = boxFrom(predator.x, predator.y, s, offsetX);
     return aimsAtPlayerFish ? grown(box, 3) : box;
 }

@@ -91,9 +91,8 @@ void showCreature(Creature& creature, Role role, const WorldRect& box, bool isPl
         creature.sprite = chosen;
     }
     const int16_t picture = pictureOf(creature, role);
-    shownFrame.shown[shownFrame.shownCount++] = {box.left, box.top, picture,
-                                                 frameToDraw(creature.frame, game.sprites[picture]), row.mirrored,
-                                                 isPlayerFish};
+    shownFrame.shown[shownFrame.shownCount++] = {
+        box.left, box.top, picture, frameToDraw(creature.frame, game.sprites[picture]), row.mirrored, isPlayerFish};
     advanceAnimation(creature.frame, creature.frameTick, game.sprites[creature.sprite]);
 }
 

@@ -17,10 +17,10 @@ inline constexpr int predatorRampFrames = 25;
 
 // What the last rule half recorded for the drawing.
 struct ShownFrame {
-    WorldRect view;         // the part of the world shown, around the player fish
-    ShownCreature* shown;   // school fish, the player fish, then predators, in drawing order
+    WorldRect view;       // the part of the world shown, around the player fish
+    ShownCreature* shown; // school fish, the player fish, then predators, in drawing order
     int shownCount;
-    bool roundOver;         // the player fish was dead before this frame's loss check
+    bool roundOver; // the player fish was dead before this frame's loss check
 };
 extern ShownFrame shownFrame;
 

@@ -25,14 +25,14 @@ enum Direction : int16_t {
 
 // One fish or predator. The player fish is fish[0].
 struct Creature {
-    int16_t x;            // world x of the centre
-    int16_t y;            // world y of the centre
+    int16_t x; // world x of the centre
+    int16_t y; // world y of the centre
     int16_t spare1;
-    int16_t sprite;       // animation shown, chosen by heading when drawn
+    int16_t sprite; // animation shown, chosen by heading when drawn
     int16_t spare2;
-    int16_t heading;      // Direction
-    int16_t frame;        // animation frame shown
-    uint16_t frameTick;   // drawn frames the shown frame has stayed
+    int16_t heading;    // Direction
+    int16_t frame;      // animation frame shown
+    uint16_t frameTick; // drawn frames the shown frame has stayed
     int16_t spare3;
     int16_t speed;        // pixels per frame
     int16_t currentIndex; // current the creature was last found in
@@ -48,7 +48,7 @@ struct Current {
     int16_t top;
     uint16_t right;
     uint16_t bottom;
-    int16_t direction;  // Direction of the push
+    int16_t direction; // Direction of the push
     int16_t spare1;
     int16_t strength;   // pixels per frame
     int16_t population; // living fish found inside at the last count
@@ -82,7 +82,7 @@ struct Sprite {
     int16_t frameTotal;
     int16_t spare2;
     HitBox hitBox;
-    SDL_Rect* frames;    // frameTotal source rectangles in the sprite sheet, owned
+    SDL_Rect* frames; // frameTotal source rectangles in the sprite sheet, owned
 };
 
 struct GameState {
@@ -90,7 +90,7 @@ struct GameState {
     int16_t fishCount = 0;
     Creature* predators = nullptr;
     int16_t predatorCount = 0;
-    int16_t activenum = 0;    // predators 0 .. activenum-1 take part
+    int16_t activenum = 0; // predators 0 .. activenum-1 take part
     Current* currents = nullptr;
     int16_t currentCount = 0;
     Island* islands = nullptr;
@@ -122,7 +122,10 @@ struct GameState {
 extern GameState game;
 
 // The player fish, fish[0].
-inline Creature& playerFish() { return game.fish[0]; }
+inline Creature& playerFish()
+{
+    return game.fish[0];
+}
 
 // 1 + floor(n * r / 2^31) with r the next rand(): 1..n for a whole n >= 1, and
 // 1 for n = 0. Exactly one rand() per call, in double arithmetic.

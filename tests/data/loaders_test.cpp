@@ -3,8 +3,8 @@
 #include "support/fixtures.h"
 #include "world_texts.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -46,7 +46,7 @@ struct Loader {
     const char* file;
 };
 const Loader loaders[] = {
-    {loadOcean, "ocean.elf"}, {loadSprites, "sprite.elf"}, {loadFish, "fish.elf"},
+    {loadOcean, "ocean.elf"},        {loadSprites, "sprite.elf"},  {loadFish, "fish.elf"},
     {loadPredators, "predator.elf"}, {loadIslands, "islands.elf"},
 };
 
@@ -94,19 +94,25 @@ TEST_F(LoadWorldDeathTest, ABadFileEndsWithOneLineAndStatus1)
         {loadOcean, "ocean.elf", "ocean\n#:0,1280,960,25,1\n", "fatal error in bmp/ocean.elf: no current"},
         {loadOcean, "ocean.elf", "#:1,1280,960,0,1\nc:0,0,9,9,5,0,0\n",
          "fatal error in bmp/ocean.elf line 1: recount period below 1"},
-        {loadOcean, "ocean.elf", "#:1,9,9,1,1\nc:1\n#:1,9,9,1,1\n", "fatal error in bmp/ocean.elf line 3: second count entry"},
+        {loadOcean, "ocean.elf", "#:1,9,9,1,1\nc:1\n#:1,9,9,1,1\n",
+         "fatal error in bmp/ocean.elf line 3: second count entry"},
         {loadSprites, "sprite.elf", spriteFixture(19), "fatal error in bmp/sprite.elf: fewer than 20 sprites"},
-        {loadSprites, "sprite.elf", "#:20\nq:0,0,8,8\n", "fatal error in bmp/sprite.elf line 2: frame entry before any sprite entry"},
+        {loadSprites, "sprite.elf", "#:20\nq:0,0,8,8\n",
+         "fatal error in bmp/sprite.elf line 2: frame entry before any sprite entry"},
         {loadSprites, "sprite.elf", "#:20\ns:0,0,8,8,0,1,1\nq:0,0,8,8\nq:8,0,8,8\n",
          "fatal error in bmp/sprite.elf line 4: more frame entries than the sprite's frame total"},
         {loadSprites, "sprite.elf", "#:20\ns:0,0,8,8,0,1,1\nq:0,0,8,8\ns:0,0,8,8,0,0,1\n",
          "fatal error in bmp/sprite.elf line 4: sprite 1 has a frame total below 1"},
-        {loadSprites, "sprite.elf", spritesWithGap, "fatal error in bmp/sprite.elf: sprite 21 has a frame total below 1"},
-        {loadFish, "fish.elf", "#:2\nf:0\nf:0\nf:0\n", "fatal error in bmp/fish.elf line 4: more entries than the count"},
+        {loadSprites, "sprite.elf", spritesWithGap,
+         "fatal error in bmp/sprite.elf: sprite 21 has a frame total below 1"},
+        {loadFish, "fish.elf", "#:2\nf:0\nf:0\nf:0\n",
+         "fatal error in bmp/fish.elf line 4: more entries than the count"},
         {loadFish, "fish.elf", "fish\n#:0\n", "fatal error in bmp/fish.elf: no player fish"},
-        {loadFish, "fish.elf", "#:1\n" + longEntry + "\n", "fatal error in bmp/fish.elf line 2: entry longer than 255 characters"},
+        {loadFish, "fish.elf", "#:1\n" + longEntry + "\n",
+         "fatal error in bmp/fish.elf line 2: entry longer than 255 characters"},
         {loadPredators, "predator.elf", "#:-4\n", "fatal error in bmp/predator.elf line 1: negative count"},
-        {loadPredators, "predator.elf", "p:0,0,0,6\n", "fatal error in bmp/predator.elf line 1: entry before the count entry"},
+        {loadPredators, "predator.elf", "p:0,0,0,6\n",
+         "fatal error in bmp/predator.elf line 1: entry before the count entry"},
         {loadIslands, "islands.elf", "#:2\ni:1,1,0,20\ni:1,1,0,23\n",
          "fatal error in bmp/islands.elf line 3: island names a sprite that does not exist"},
     };

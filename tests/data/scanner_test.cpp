@@ -31,17 +31,17 @@ TEST(ScanTaggedLine, FindsTheEntriesOfALine)
         Tokens expected;
     };
     const Case cases[] = {
-        {"#:3", {"#:3"}},                                  // a tag at the very first character counts
+        {"#:3", {"#:3"}}, // a tag at the very first character counts
         {"f:1,2,3 and a remark\n", {"f:1,2,3"}},
         {"f:1,2,3\\any text, even f:9\n", {"f:1,2,3"}},
         {"f:1,2,3\tremark\n", {"f:1,2,3"}},
-        {"f:1,2,3\r\nf:4\r\n", {"f:1,2,3", "f:4"}},           // a carriage return is harmless
-        {"some words f:1,2\n", {"f:1,2"}},                  // text ahead of an entry holds no colon
-        {"Predators: eight orcas\n", {"s:"}},              // the s before the colon is a tag
-        {"note: f:1,2,3\nf:4\n", {"f:4"}},                 // first colon after e: the line is a remark
-        {"f:1\n:f:2,3\nf:4\n", {"f:1", "f:4"}},              // a line that begins with a colon
-        {"f:1 f:2\nf:3", {"f:1", "f:3"}},                   // one entry per line at most
-        {"3:4\nx:5\n7:8", {"3:4", "7:8"}},                  // digit tags are tags too
+        {"f:1,2,3\r\nf:4\r\n", {"f:1,2,3", "f:4"}}, // a carriage return is harmless
+        {"some words f:1,2\n", {"f:1,2"}},          // text ahead of an entry holds no colon
+        {"Predators: eight orcas\n", {"s:"}},       // the s before the colon is a tag
+        {"note: f:1,2,3\nf:4\n", {"f:4"}},          // first colon after e: the line is a remark
+        {"f:1\n:f:2,3\nf:4\n", {"f:1", "f:4"}},     // a line that begins with a colon
+        {"f:1 f:2\nf:3", {"f:1", "f:3"}},           // one entry per line at most
+        {"3:4\nx:5\n7:8", {"3:4", "7:8"}},          // digit tags are tags too
         {"remark\n\n  another remark\n", {}},
         {"f:", {"f:"}},
         {"x:", {}},
@@ -61,8 +61,7 @@ TEST(ScanTaggedLine, RemarkLinesOfAnyLengthNeverRepeatAnEntry)
 
 TEST(ScanTaggedLine, SoundTagsTakeOnlyTheSoundList)
 {
-    EXPECT_EQ(allTokens("#:2\nf:1\nw:splash\nw:bite,2 remark\n", soundTags),
-              (Tokens{"#:2", "w:splash", "w:bite,2"}));
+    EXPECT_EQ(allTokens("#:2\nf:1\nw:splash\nw:bite,2 remark\n", soundTags), (Tokens{"#:2", "w:splash", "w:bite,2"}));
     EXPECT_STREQ(tokenValue("w:bite,2"), "bite,2");
     EXPECT_STREQ(tokenValue("w:"), "");
 }
@@ -94,12 +93,12 @@ TEST(ReadValues, SplitsAtCommasAndReadsLikeStrtolInSixteenBits)
     const Case cases[] = {
         {"c:0,0,,320,240,6,0,1", {0, 0, 320, 240, 6, 0, 1}}, // the empty piece is skipped
         {"f:+5,-3,x", {5, -3, 0}},
-        {"f:,1", {1}},                                       // a comma right after the colon
-        {"f:12abc,7", {12, 7}},                              // strtol stops at the letter
-        {"f:70000", {4464}},                                 // 16-bit wrap
+        {"f:,1", {1}},          // a comma right after the colon
+        {"f:12abc,7", {12, 7}}, // strtol stops at the letter
+        {"f:70000", {4464}},    // 16-bit wrap
         {"f:-70000", {-4464}},
         {"f:32768", {-32768}},
-        {"f:99999999999999999999", {-1}},                    // strtol saturates, the low bits stay
+        {"f:99999999999999999999", {-1}}, // strtol saturates, the low bits stay
         {"f:", {}},
         {"s:", {}},
     };

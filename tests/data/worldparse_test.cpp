@@ -202,8 +202,7 @@ TEST_F(WorldParseTest, PredatorsArePlacedInTheDrawOrderWithNoHeadingFive)
 TEST_F(WorldParseTest, IslandsTakeTheirValuesAndNameExistingSprites)
 {
     game.spriteCount = 22;
-    ASSERT_EQ(parseIslands("islands\n#:2\ni:300,400,5,20,6,7\ni:900,200,0,21,0,0\n", game).error,
-              WorldFileError::None);
+    ASSERT_EQ(parseIslands("islands\n#:2\ni:300,400,5,20,6,7\ni:900,200,0,21,0,0\n", game).error, WorldFileError::None);
     ASSERT_EQ(game.islandCount, 2);
     const Island& first = game.islands[0];
     EXPECT_EQ(first.x, 300);

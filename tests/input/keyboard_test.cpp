@@ -20,8 +20,14 @@ std::ostream& operator<<(std::ostream& out, const Seen& s)
     return out << "{type " << s.type << ", button " << s.button << "}";
 }
 
-constexpr Seen down(int button) { return {SDL_JOYBUTTONDOWN, button}; }
-constexpr Seen up(int button) { return {SDL_JOYBUTTONUP, button}; }
+constexpr Seen down(int button)
+{
+    return {SDL_JOYBUTTONDOWN, button};
+}
+constexpr Seen up(int button)
+{
+    return {SDL_JOYBUTTONUP, button};
+}
 
 // Everything nextEvent hands out until the queue is empty.
 std::vector<Seen> takeAll()
@@ -60,13 +66,11 @@ TEST_F(KeyboardTest, EveryKeyOfTheTableGivesItsButton)
         int button;
     };
     const Case cases[] = {
-        {SDLK_UP, 0},         {SDLK_DOWN, 4},      {SDLK_LEFT, 2},          {SDLK_RIGHT, 6},
-        {SDLK_KP8, 0},        {SDLK_KP7, 1},       {SDLK_KP4, 2},           {SDLK_KP1, 3},
-        {SDLK_KP2, 4},        {SDLK_KP3, 5},       {SDLK_KP6, 6},           {SDLK_KP9, 7},
-        {SDLK_KP5, 18},       {SDLK_RETURN, 8},    {SDLK_KP_ENTER, 8},      {SDLK_SPACE, 8},
-        {SDLK_TAB, 9},        {SDLK_l, 10},        {SDLK_r, 11},            {SDLK_a, 12},
-        {SDLK_b, 13},         {SDLK_x, 14},        {SDLK_y, 15},            {SDLK_EQUALS, 16},
-        {SDLK_KP_PLUS, 16},   {SDLK_MINUS, 17},    {SDLK_KP_MINUS, 17},
+        {SDLK_UP, 0},       {SDLK_DOWN, 4},   {SDLK_LEFT, 2},      {SDLK_RIGHT, 6}, {SDLK_KP8, 0}, {SDLK_KP7, 1},
+        {SDLK_KP4, 2},      {SDLK_KP1, 3},    {SDLK_KP2, 4},       {SDLK_KP3, 5},   {SDLK_KP6, 6}, {SDLK_KP9, 7},
+        {SDLK_KP5, 18},     {SDLK_RETURN, 8}, {SDLK_KP_ENTER, 8},  {SDLK_SPACE, 8}, {SDLK_TAB, 9}, {SDLK_l, 10},
+        {SDLK_r, 11},       {SDLK_a, 12},     {SDLK_b, 13},        {SDLK_x, 14},    {SDLK_y, 15},  {SDLK_EQUALS, 16},
+        {SDLK_KP_PLUS, 16}, {SDLK_MINUS, 17}, {SDLK_KP_MINUS, 17},
     };
     for (const Case& c : cases) {
         pushKey(c.key, true);
@@ -101,25 +105,21 @@ TEST_F(KeyboardTest, TwoArrowsHeldGiveTheDiagonalAndReleasingOnePressesTheOther)
         int firstButton, diagonal, secondButton;
     };
     const Case cases[] = {
-        {SDLK_UP, SDLK_LEFT, 0, 1, 2},
-        {SDLK_DOWN, SDLK_LEFT, 4, 3, 2},
-        {SDLK_DOWN, SDLK_RIGHT, 4, 5, 6},
-        {SDLK_UP, SDLK_RIGHT, 0, 7, 6},
-        {SDLK_LEFT, SDLK_UP, 2, 1, 0},
+        {SDLK_UP, SDLK_LEFT, 0, 1, 2},  {SDLK_DOWN, SDLK_LEFT, 4, 3, 2}, {SDLK_DOWN, SDLK_RIGHT, 4, 5, 6},
+        {SDLK_UP, SDLK_RIGHT, 0, 7, 6}, {SDLK_LEFT, SDLK_UP, 2, 1, 0},
     };
     fakeClock = true;
     for (const Case& c : cases) {
         // The first arrow stays held well past the other's release.
-        EXPECT_EQ(playKeys({{1000, c.first, true}, {1000, c.second, true}, {2000, c.second, false},
-                            {2300, c.first, false}}),
-                  (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.firstButton), up(c.firstButton)}))
+        EXPECT_EQ(
+            playKeys({{1000, c.first, true}, {1000, c.second, true}, {2000, c.second, false}, {2300, c.first, false}}),
+            (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.firstButton), up(c.firstButton)}))
             << "arrows " << c.first << " then " << c.second;
 
         // Letting go of the first arrow instead leaves the second one pressed.
-        EXPECT_EQ(playKeys({{3000, c.first, true}, {3000, c.second, true}, {4000, c.first, false},
-                            {4300, c.second, false}}),
-                  (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.secondButton),
-                                     up(c.secondButton)}))
+        EXPECT_EQ(
+            playKeys({{3000, c.first, true}, {3000, c.second, true}, {4000, c.first, false}, {4300, c.second, false}}),
+            (std::vector<Seen>{down(c.firstButton), down(c.diagonal), down(c.secondButton), up(c.secondButton)}))
             << "arrows " << c.first << " then " << c.second;
     }
 }
@@ -145,12 +145,14 @@ TEST_F(KeyboardTest, LettingGoOfBothArrowsOfADiagonalTogetherKeepsIt)
          {{100, SDLK_UP, true}, {120, SDLK_RIGHT, true}, {500, SDLK_UP, false}, {900, SDLK_RIGHT, false}},
          {down(0), down(7), down(6), up(6)}},
         {"the diagonal taken up again, then let go together",
-         {{100, SDLK_UP, true}, {100, SDLK_LEFT, true}, {500, SDLK_LEFT, false}, {530, SDLK_LEFT, true},
-          {900, SDLK_UP, false}, {950, SDLK_LEFT, false}},
+         {{100, SDLK_UP, true},
+          {100, SDLK_LEFT, true},
+          {500, SDLK_LEFT, false},
+          {530, SDLK_LEFT, true},
+          {900, SDLK_UP, false},
+          {950, SDLK_LEFT, false}},
          {down(0), down(1), down(0), down(1), down(2), down(1), up(1)}},
-        {"a single arrow: no diagonal to keep",
-         {{100, SDLK_LEFT, true}, {110, SDLK_LEFT, false}},
-         {down(2), up(2)}},
+        {"a single arrow: no diagonal to keep", {{100, SDLK_LEFT, true}, {110, SDLK_LEFT, false}}, {down(2), up(2)}},
         {"opposite arrows are no diagonal",
          {{100, SDLK_LEFT, true}, {100, SDLK_RIGHT, true}, {500, SDLK_RIGHT, false}, {510, SDLK_LEFT, false}},
          {down(2), down(6), down(2), up(2)}},

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -133,12 +133,10 @@ TEST_F(PlayInputTest, VolumeButtonsMoveTheVolumeAndPlayTheFeedbackSound)
     tapButton(ButtonVolumeDown);
     tapButton(ButtonVolumeDown);
     EXPECT_EQ(pollGameInput(), 0);
-    EXPECT_EQ(soundCalls, (Calls{{"volume", 2, 0},
-                                 {"play", 0, 0},
-                                 {"volume", -2, 0},
-                                 {"play", 0, 0},
-                                 {"volume", -2, 0},
-                                 {"play", 0, 0}}));
+    EXPECT_EQ(
+        soundCalls,
+        (Calls{
+            {"volume", 2, 0}, {"play", 0, 0}, {"volume", -2, 0}, {"play", 0, 0}, {"volume", -2, 0}, {"play", 0, 0}}));
 }
 
 TEST_F(PlayInputTest, AStickPressSetsTheHeadingOnceAndItsReleaseChangesNothing)
@@ -198,9 +196,9 @@ TEST_F(HelpTest, ROpensTheHelpWithItsSoundAndPlayGoesOnAfterIt)
     SDL_Rect smallClip = {5, 5, 10, 10};
     SDL_SetClipRect(screen, &smallClip);
     pushButton(ButtonR);
-    pushButton(ButtonStart);          // leaves the help page
+    pushButton(ButtonStart);                                          // leaves the help page
     idleInput = {{buttonEvent(ButtonR, false), buttonEvent(ButtonY)}, // leaves the controls page
-                 {buttonEvent(ButtonClick)}};                        // leaves the table
+                 {buttonEvent(ButtonClick)}};                         // leaves the table
     EXPECT_EQ(pollGameInput(), 0);
     EXPECT_TRUE(idleInput.empty()) << "each page waited for its own button";
     EXPECT_EQ(soundCalls, (Calls{{"play", 3, 0}}));

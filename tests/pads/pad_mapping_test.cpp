@@ -16,9 +16,18 @@ namespace {
 
 using Presses = std::vector<Press>;
 
-SDL_Event padDown(Uint8 button) { return padButtonEvent(button, true); }
-SDL_Event padUp(Uint8 button) { return padButtonEvent(button, false); }
-SDL_Event axis(Uint8 which, int value) { return padAxisEvent(which, static_cast<Sint16>(value)); }
+SDL_Event padDown(Uint8 button)
+{
+    return padButtonEvent(button, true);
+}
+SDL_Event padUp(Uint8 button)
+{
+    return padButtonEvent(button, false);
+}
+SDL_Event axis(Uint8 which, int value)
+{
+    return padAxisEvent(which, static_cast<Sint16>(value));
+}
 
 struct PadCase {
     std::string what;
@@ -32,7 +41,7 @@ void PrintTo(const PadCase& c, std::ostream* os)
     *os << c.what;
 }
 
-constexpr int edge = padDeadZone;      // the first value that pushes
+constexpr int edge = padDeadZone;       // the first value that pushes
 constexpr int inside = padDeadZone - 1; // the last one that does not
 
 const std::vector<PadCase> padCases = {
@@ -41,7 +50,8 @@ const std::vector<PadCase> padCases = {
     {"right face button is B", {padDown(PadB), padUp(PadB)}, {down(ButtonB), up(ButtonB)}},
     {"left face button is A", {padDown(PadX), padUp(PadX)}, {down(ButtonA), up(ButtonA)}},
     {"top face button is Y", {padDown(PadY), padUp(PadY)}, {down(ButtonY), up(ButtonY)}},
-    {"start and back", {padDown(PadStart), padDown(PadBack), padUp(PadBack)},
+    {"start and back",
+     {padDown(PadStart), padDown(PadBack), padUp(PadBack)},
      {down(ButtonStart), down(ButtonSelect), up(ButtonSelect)}},
     {"left stick click", {padDown(PadLeftStick), padUp(PadLeftStick)}, {down(ButtonClick), up(ButtonClick)}},
     {"both shoulders: L then R, the quit chord's two presses",
@@ -56,13 +66,15 @@ const std::vector<PadCase> padCases = {
     {"d-pad up then left: the diagonal; releasing left goes back to up",
      {padDown(PadDpadUp), padDown(PadDpadLeft), padUp(PadDpadLeft), padUp(PadDpadUp)},
      {down(ButtonUp), up(ButtonUp), down(ButtonUpLeft), up(ButtonUpLeft), down(ButtonUp), up(ButtonUp)}},
-    {"d-pad down and right", {padDown(PadDpadRight), padDown(PadDpadDown), padUp(PadDpadRight)},
+    {"d-pad down and right",
+     {padDown(PadDpadRight), padDown(PadDpadDown), padUp(PadDpadRight)},
      {down(ButtonRight), up(ButtonRight), down(ButtonDownRight), up(ButtonDownRight), down(ButtonDown)}},
 
     // The left stick and its dead zone.
     {"a stick inside the dead zone presses nothing", {axis(PadLeftX, inside), axis(PadLeftY, -inside)}, {}},
     {"right from the dead zone's edge on, released back inside it",
-     {axis(PadLeftX, edge), axis(PadLeftX, 32767), axis(PadLeftX, inside)}, {down(ButtonRight), up(ButtonRight)}},
+     {axis(PadLeftX, edge), axis(PadLeftX, 32767), axis(PadLeftX, inside)},
+     {down(ButtonRight), up(ButtonRight)}},
     {"left at the negative edge", {axis(PadLeftX, -edge), axis(PadLeftX, -inside)}, {down(ButtonLeft), up(ButtonLeft)}},
     {"two axes past the dead zone give the diagonal, the stick returning to centre releases",
      {axis(PadLeftX, edge), axis(PadLeftY, -edge), axis(PadLeftX, 0), axis(PadLeftY, 0)},
@@ -74,7 +86,8 @@ const std::vector<PadCase> padCases = {
      {axis(PadLeftX, -20000), axis(PadLeftY, -20000), axis(PadLeftX, 20000), axis(PadLeftY, 20000)},
      {down(ButtonLeft), up(ButtonLeft), down(ButtonUpLeft), up(ButtonUpLeft), down(ButtonUpRight), up(ButtonUpRight),
       down(ButtonDownRight)}},
-    {"a stick moving within one direction presses once", {axis(PadLeftY, 12000), axis(PadLeftY, 30000)},
+    {"a stick moving within one direction presses once",
+     {axis(PadLeftY, 12000), axis(PadLeftY, 30000)},
      {down(ButtonDown)}},
     {"the d-pad wins over the stick while held",
      {axis(PadLeftX, 30000), padDown(PadDpadUp), padUp(PadDpadUp)},
@@ -82,9 +95,11 @@ const std::vector<PadCase> padCases = {
     {"the right stick is left free", {axis(PadRightX, 32767), axis(PadRightY, -32768)}, {}},
 
     // A hat, for a pad that reports its d-pad as one.
-    {"hat up-left, then centred", {padHatEvent(0, SDL_HAT_LEFTUP), padHatEvent(0, SDL_HAT_CENTERED)},
+    {"hat up-left, then centred",
+     {padHatEvent(0, SDL_HAT_LEFTUP), padHatEvent(0, SDL_HAT_CENTERED)},
      {down(ButtonUpLeft), up(ButtonUpLeft)}},
-    {"hat right then down", {padHatEvent(0, SDL_HAT_RIGHT), padHatEvent(0, SDL_HAT_DOWN)},
+    {"hat right then down",
+     {padHatEvent(0, SDL_HAT_RIGHT), padHatEvent(0, SDL_HAT_DOWN)},
      {down(ButtonRight), up(ButtonRight), down(ButtonDown)}},
     {"a second hat stands for nothing", {padHatEvent(1, SDL_HAT_UP)}, {}},
 
@@ -93,7 +108,8 @@ const std::vector<PadCase> padCases = {
      {axis(PadRightTrigger, padTriggerPull - 1), axis(PadRightTrigger, padTriggerPull), axis(PadRightTrigger, 32767),
       axis(PadRightTrigger, 0)},
      {down(ButtonVolumeUp), up(ButtonVolumeUp)}},
-    {"left trigger: volume down", {axis(PadLeftTrigger, 32767), axis(PadLeftTrigger, 100)},
+    {"left trigger: volume down",
+     {axis(PadLeftTrigger, 32767), axis(PadLeftTrigger, 100)},
      {down(ButtonVolumeDown), up(ButtonVolumeDown)}},
 };
 

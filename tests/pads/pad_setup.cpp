@@ -7,8 +7,8 @@
 #include "render/surfaces.h"
 #include "shell/game.h"
 #include "sound/sound.h"
-#include "world/world.h"
 #include "world/step.h"
+#include "world/world.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

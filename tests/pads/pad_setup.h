@@ -49,8 +49,14 @@ inline void PrintTo(const Press& press, std::ostream* out)
 {
     *out << (press.down ? "down " : "up ") << press.button;
 }
-inline Press down(int button) { return {true, button}; }
-inline Press up(int button) { return {false, button}; }
+inline Press down(int button)
+{
+    return {true, button};
+}
+inline Press up(int button)
+{
+    return {false, button};
+}
 
 // Everything the game's event source gives until the queue is empty, as button
 // presses and releases; any other event fails the test.

@@ -48,10 +48,9 @@ void bind(void* library, F& function, const char* name)
 
 // A pad SDL2's database cannot know: face buttons in another order than the
 // standard layout's, the d-pad as a hat, the triggers as half axes.
-constexpr char padMapping[] =
-    ",Test Pad,a:b2,b:b3,x:b0,y:b1,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,"
-    "leftshoulder:b9,rightshoulder:b10,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,"
-    "leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:+a4,righttrigger:+a5,";
+constexpr char padMapping[] = ",Test Pad,a:b2,b:b3,x:b0,y:b1,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,"
+                              "leftshoulder:b9,rightshoulder:b10,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,"
+                              "leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:+a4,righttrigger:+a5,";
 
 class VirtualPadTest : public ::testing::Test {
 protected:
@@ -130,12 +129,12 @@ TEST_F(VirtualPadTest, TheStandardLayoutAsMeasured)
 TEST_F(VirtualPadTest, ButtonsComeAsTheConsoleButtonsByTheirPlace)
 {
     struct Case {
-        int raw;      // the pad's own button
-        int console;  // what the game sees
+        int raw;     // the pad's own button
+        int console; // what the game sees
     };
     // Through the mapping: raw 2 is the bottom button, 3 right, 0 left, 1 top.
     const Case cases[] = {
-        {2, ButtonX}, {3, ButtonB}, {0, ButtonA}, {1, ButtonY}, {6, ButtonStart},
+        {2, ButtonX},      {3, ButtonB},     {0, ButtonA}, {1, ButtonY},  {6, ButtonStart},
         {4, ButtonSelect}, {7, ButtonClick}, {9, ButtonL}, {10, ButtonR},
     };
     for (const Case& c : cases) {

@@ -31,7 +31,10 @@ constexpr Rgb key = {255, 85, 213};
 // A loaded picture with plain pixel access; the surface is released with it.
 struct Picture {
     SDL_Surface* s = nullptr;
-    explicit Picture(const std::string& name) : s(SDL_LoadBMP((bmpDir + name).c_str())) {}
+    explicit Picture(const std::string& name)
+        : s(SDL_LoadBMP((bmpDir + name).c_str()))
+    {
+    }
     ~Picture()
     {
         if (s != nullptr) {
@@ -82,8 +85,8 @@ int headerBitsPerPixel(const std::string& name)
     return static_cast<unsigned char>(bytes[28]) | (static_cast<unsigned char>(bytes[29]) << 8);
 }
 
-const char* const fullScreens[] = {"agua2.bmp",  "brand.bmp",   "shoalward.bmp", "help.bmp",
-                                   "controls.bmp", "frame.bmp", "topten2.bmp",   "fishfood.bmp", "orca.bmp"};
+const char* const fullScreens[] = {"agua2.bmp", "brand.bmp",   "shoalward.bmp", "help.bmp", "controls.bmp",
+                                   "frame.bmp", "topten2.bmp", "fishfood.bmp",  "orca.bmp"};
 
 TEST(Pictures, FullScreenPicturesAre320x240At24Bits)
 {
@@ -317,8 +320,8 @@ TEST_F(SpriteFile, CreaturesAnimateAndKeepOffTheCornerIcon)
     for (size_t i = 0; i < sprites.size(); ++i) {
         SCOPED_TRACE("sprite " + std::to_string(i));
         for (const SDL_Rect& f : sprites[i].frames) {
-            const bool overlaps = f.x < corner.x + corner.w && corner.x < f.x + f.w && f.y < corner.y + corner.h &&
-                                  corner.y < f.y + f.h;
+            const bool overlaps =
+                f.x < corner.x + corner.w && corner.x < f.x + f.w && f.y < corner.y + corner.h && corner.y < f.y + f.h;
             EXPECT_FALSE(overlaps);
         }
         if (i < 20) {

@@ -21,13 +21,11 @@ TEST_F(FontTest, TextIsDrawnCellByCellAndBytesWithoutAGlyphLeaveTheirCellEmpty)
         int style;
     };
     const Case cases[] = {
-        {"AbC1", 3},          // the small b leaves the second cell empty
-        {"SCORE -5", 4},      // the minus sign has its own glyph
-        {"-0032768", 4},      // "%08d" of -32768 keeps its sign
-        {"A B", 1},           // the space comes from its own cell
-        {"ZYX 987", 0},
-        {"HELLO, WORLD!", 2},
-        {"no glyph here", 3}, // nothing at all
+        {"AbC1", 3},                                                 // the small b leaves the second cell empty
+        {"SCORE -5", 4},                                             // the minus sign has its own glyph
+        {"-0032768", 4},                                             // "%08d" of -32768 keeps its sign
+        {"A B", 1},                                                  // the space comes from its own cell
+        {"ZYX 987", 0},  {"HELLO, WORLD!", 2}, {"no glyph here", 3}, // nothing at all
     };
     int y = 20;
     for (const Case& c : cases) {
@@ -112,8 +110,8 @@ protected:
 
 bool keyedLikeTheGame(SDL_Surface* atlas)
 {
-    return atlas != nullptr && (atlas->flags & SDL_SRCCOLORKEY) != 0
-        && atlas->format->colorkey == SDL_MapRGB(atlas->format, 255, 85, 213);
+    return atlas != nullptr && (atlas->flags & SDL_SRCCOLORKEY) != 0 &&
+           atlas->format->colorkey == SDL_MapRGB(atlas->format, 255, 85, 213);
 }
 
 TEST_F(FontFileTest, LoadFontKeysTheAtlasAndFreeFontReleasesIt)

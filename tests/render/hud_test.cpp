@@ -104,10 +104,8 @@ TEST_F(HudTest, GameOverOverlayShowsTheCauseTheBoxesAndTheScore)
     };
     const Case cases[] = {
         {3, 3, 5, "YOUR FISH IS DEAD", "SCORE 5"}, // equal counts: eaten, not outnumbered
-        {4, 3, 5, "KILL EXCEEDS SAVE", "SCORE 4"},
-        {0, 0, 0, "YOUR FISH IS DEAD", "SCORE -1"}, // with its minus sign
-        {7, 9, 10, "YOUR FISH IS DEAD", "SCORE 9"},
-        {8, 9, 10, "YOUR FISH IS DEAD", "SCORE 8"},
+        {4, 3, 5, "KILL EXCEEDS SAVE", "SCORE 4"},  {0, 0, 0, "YOUR FISH IS DEAD", "SCORE -1"}, // with its minus sign
+        {7, 9, 10, "YOUR FISH IS DEAD", "SCORE 9"}, {8, 9, 10, "YOUR FISH IS DEAD", "SCORE 8"},
     };
     for (const Case& c : cases) {
         drawRoundOver(c.killed, c.saved, c.points);
@@ -230,7 +228,7 @@ TEST_F(HudTest, MinimapShowsTheWorldAtAQuarterOfItsSize)
     game.sprites[20].frames[0] = {0, 0, 40, 22};
     game.islands[0] = Island{600, 800, 0, 20, 0, 0, 0, 0}; // (150, 200)-(160, 205)
     game.islands[1] = Island{-7, 600, 0, 20, 0, 0, 0, 0};  // x / 4 truncates to -1: (-1, 150)-(9, 155)
-    fish[0].x = 40;                                         // the player fish, dead: (10, 10)-(13, 13)
+    fish[0].x = 40;                                        // the player fish, dead: (10, 10)-(13, 13)
     fish[0].y = 40;
     fish[0].state = -1;
     game.killedCount = 5;

@@ -94,7 +94,8 @@ TEST_F(PictureDeathTest, APictureThatIsNotARegularFileIsReportedAtOnce)
                 std::string("^Error loading bmp/brand\\.bmp") + reason);
     EXPECT_EXIT((alarm(1), loadPictureOrExit("bmp/fish.bmp")), ::testing::ExitedWithCode(0),
                 std::string("^Error loading bmp/fish\\.bmp") + reason);
-    EXPECT_EXIT((alarm(1), loadFont()), ::testing::ExitedWithCode(0), std::string("^Error loading bmp/alpha\\.bmp") + reason);
+    EXPECT_EXIT((alarm(1), loadFont()), ::testing::ExitedWithCode(0),
+                std::string("^Error loading bmp/alpha\\.bmp") + reason);
 }
 
 // The 14-byte file header and a 40-byte info header of an uncompressed BMP,
@@ -110,11 +111,11 @@ std::string bmpFile(int32_t width, int32_t height, uint16_t bitsPerPixel, size_t
     bytes[0] = 'B';
     bytes[1] = 'M';
     put(2, static_cast<uint32_t>(bytes.size()), 4);
-    put(10, 54, 4);                              // where the pixels start
-    put(14, 40, 4);                              // the info header's size
+    put(10, 54, 4); // where the pixels start
+    put(14, 40, 4); // the info header's size
     put(18, static_cast<uint32_t>(width), 4);
-    put(22, static_cast<uint32_t>(height), 4);   // negative: top-down
-    put(26, 1, 2);                               // planes
+    put(22, static_cast<uint32_t>(height), 4); // negative: top-down
+    put(26, 1, 2);                             // planes
     put(28, bitsPerPixel, 2);
     put(34, static_cast<uint32_t>(pixelBytes), 4);
     return bytes;
@@ -166,12 +167,9 @@ TEST_F(PictureDeathTest, AHeaderClaimingMoreThanTheBoundIsRefusedWithoutLoadingI
     // The 118-byte picture that claims 65535x65535 at 32 bits, then one side
     // at a time just past the bound, a top-down picture, and the old header.
     const Case cases[] = {
-        {bmpFile(65535, 65535, 32, 64), "65535x65535"},
-        {bmpFile(20000, 20000, 24, 64), "20000x20000"},
-        {bmpFile(4097, 1, 24, 64), "4097x1"},
-        {bmpFile(1, 4097, 24, 64), "1x4097"},
-        {bmpFile(320, -4097, 24, 64), "320x4097"},
-        {bmpFile(INT32_MIN, 240, 24, 64), "2147483648x240"},
+        {bmpFile(65535, 65535, 32, 64), "65535x65535"}, {bmpFile(20000, 20000, 24, 64), "20000x20000"},
+        {bmpFile(4097, 1, 24, 64), "4097x1"},           {bmpFile(1, 4097, 24, 64), "1x4097"},
+        {bmpFile(320, -4097, 24, 64), "320x4097"},      {bmpFile(INT32_MIN, 240, 24, 64), "2147483648x240"},
         {coreBmpFile(65535, 240), "65535x240"},
     };
     for (const Case& c : cases) {

@@ -198,7 +198,8 @@ void saveArtefact(const std::string& name)
     const std::string bmp = (dir / ("render-" + name + ".bmp")).string();
     const std::string png = (dir / ("render-" + name + ".png")).string();
     ASSERT_EQ(SDL_SaveBMP(screen, bmp.c_str()), 0) << SDL_GetError();
-    const std::string command = "command -v convert >/dev/null 2>&1 && convert '" + bmp + "' '" + png + "' && rm -f '" + bmp + "'";
+    const std::string command =
+        "command -v convert >/dev/null 2>&1 && convert '" + bmp + "' '" + png + "' && rm -f '" + bmp + "'";
     // A missing ImageMagick leaves the BMP, which is just as good to look at.
     if (std::system(command.c_str()) != 0) {
         return;

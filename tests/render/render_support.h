@@ -36,7 +36,8 @@ Rgb pixelAt(SDL_Surface* surface, int x, int y);
 struct AtlasStyle {
     int w, h, x, y;
 };
-inline constexpr AtlasStyle atlasStyles[5] = {{8, 8, 0, 0}, {8, 8, 0, 10}, {5, 6, 0, 132}, {8, 10, 0, 20}, {7, 11, 0, 31}};
+inline constexpr AtlasStyle atlasStyles[5] = {
+    {8, 8, 0, 0}, {8, 8, 0, 10}, {5, 6, 0, 132}, {8, 10, 0, 20}, {7, 11, 0, 31}};
 int glyphOf(char c);
 inline constexpr int spaceGlyph = 36;
 inline constexpr int minusGlyph = 37;

@@ -49,8 +49,14 @@ int changedPixels(int x, int y, int w, int h)
 // and a thing with an 8x8 frame centred at (x, y) is drawn at (x - 484, y - 364).
 constexpr int playerX = 640;
 constexpr int playerY = 480;
-int screenXOf(int x) { return x - 4 - (playerX - 160); }
-int screenYOf(int y) { return y - 4 - (playerY - 120); }
+int screenXOf(int x)
+{
+    return x - 4 - (playerX - 160);
+}
+int screenYOf(int y)
+{
+    return y - 4 - (playerY - 120);
+}
 
 class SceneTest : public RenderTest {
 protected:
@@ -111,12 +117,8 @@ TEST_F(SceneTest, OceanScrollsWithThePlayersCurrentAndWrapsTheFourPieces)
         {2, 120, 4, 4, 320, 120},    // below 0 snaps to 320, not 318
         {160, 120, 8, 4, 160, 124},  // up moves the picture down
         {160, 120, 2, 4, 160, 116},  // down moves it up
-        {160, 238, 8, 4, 160, 0},
-        {160, 2, 2, 4, 160, 240},
-        {100, 100, 3, 5, 105, 95},
-        {100, 100, 7, 5, 95, 105},
-        {100, 100, 9, 5, 105, 105},
-        {100, 100, 1, 5, 95, 95},
+        {160, 238, 8, 4, 160, 0},    {160, 2, 2, 4, 160, 240},   {100, 100, 3, 5, 105, 95},
+        {100, 100, 7, 5, 95, 105},   {100, 100, 9, 5, 105, 105}, {100, 100, 1, 5, 95, 95},
     };
     buildWorld(1, 0, 0);
     playerFish().currentIndex = 1; // current 0 stands still: only the player's current counts
@@ -206,10 +208,9 @@ struct HeadingRow {
     bool mirrored;
 };
 constexpr HeadingRow headingTable[] = {
-    {1, 9, 19, 14, 3, true},    {2, 6, 16, 11, 4, false},   {3, 9, 19, 14, 3, false},
-    {4, 7, 17, 12, 0, true},    {5, -1, -1, -1, 2, false},  {6, 7, 17, 12, 0, false},
-    {7, 8, 18, 13, 1, true},    {8, 5, 15, 10, 2, false},   {9, 8, 18, 13, 1, false},
-    {0, -1, -1, -1, 2, false},  {10, -1, -1, -1, 2, false}, {-3, -1, -1, -1, 2, false},
+    {1, 9, 19, 14, 3, true},   {2, 6, 16, 11, 4, false},  {3, 9, 19, 14, 3, false},   {4, 7, 17, 12, 0, true},
+    {5, -1, -1, -1, 2, false}, {6, 7, 17, 12, 0, false},  {7, 8, 18, 13, 1, true},    {8, 5, 15, 10, 2, false},
+    {9, 8, 18, 13, 1, false},  {0, -1, -1, -1, 2, false}, {10, -1, -1, -1, 2, false}, {-3, -1, -1, -1, 2, false},
 };
 
 const HeadingRow& rowFor(int heading)
@@ -282,7 +283,7 @@ TEST_F(SceneTest, OnlyCreaturesInViewAreDrawnAndAnimated)
 {
     buildWorld(4, 10, 0);
     Creature& far = savedFish(1, 100, 100, 6);
-    Creature& edge = savedFish(2, 804, 480, 6);  // box left 800 = the view's right edge: in view
+    Creature& edge = savedFish(2, 804, 480, 6);   // box left 800 = the view's right edge: in view
     Creature& beyond = savedFish(3, 805, 480, 6); // box left 801: out of view
     Creature& predator = quietPredator(100, 900, 6);
     far.frameTick = beyond.frameTick = 0;
@@ -468,8 +469,8 @@ TEST_F(SceneTest, AFishWhoseSpriteWasNeverChosenIsDrawnAsItsKindNotAnOrca)
         withoutPicture += hasPicture ? 0 : 1;
         EXPECT_EQ(free.sprite, hasPicture ? rowFor(free.heading).freeFish : 0) << "seed " << seed;
         const int drawn = hasPicture ? free.sprite : 7;
-        EXPECT_EQ(frameMismatches(screenXOf(540), screenYOf(400), drawn, 0, hasPicture && rowFor(free.heading).mirrored),
-                  0)
+        EXPECT_EQ(
+            frameMismatches(screenXOf(540), screenYOf(400), drawn, 0, hasPicture && rowFor(free.heading).mirrored), 0)
             << "seed " << seed << ", heading " << free.heading;
     }
     EXPECT_GT(withoutPicture, 0) << "some seed turns the free fish to 5 or 10";
@@ -522,8 +523,8 @@ TEST_F(SceneTest, SceneSetsTheFullClipAndDrawsOceanWorldAndHud)
     settleSceneFrame();
     drawScene();
     EXPECT_EQ(pixelAt(screen, 300, 200), oceanColour(300 - 160, 200 - 120));
-    EXPECT_EQ(frameMismatches(playerScreenX, playerScreenY, 12, 0, false, oceanColour(156 - 160 + 320, 116 - 120 + 240)),
-              0);
+    EXPECT_EQ(
+        frameMismatches(playerScreenX, playerScreenY, 12, 0, false, oceanColour(156 - 160 + 320, 116 - 120 + 240)), 0);
     EXPECT_EQ(pixelAt(screen, 2, 2), killedIconColour) << "the HUD ends the pass";
     saveArtefact("scene");
 }

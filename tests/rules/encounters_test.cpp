@@ -42,9 +42,8 @@ TEST_F(EncounterTest, RescueReachesFortySevenPixelsButNotFortyEight)
         int dx, dy;
         bool saved;
     };
-    const Case cases[] = {{47, 47, true},  {-47, -47, true}, {47, -47, true}, {0, 0, true},
-                          {48, 0, false},  {0, 48, false},   {-48, 10, false}, {10, -48, false},
-                          {47, 48, false}, {60, 60, false}};
+    const Case cases[] = {{47, 47, true}, {-47, -47, true}, {47, -47, true},  {0, 0, true},    {48, 0, false},
+                          {0, 48, false}, {-48, 10, false}, {10, -48, false}, {47, 48, false}, {60, 60, false}};
     int expectedSaves = 0;
     for (int n = 0; n < 10; ++n) {
         place(game.fish[n + 1], 300 + cases[n].dx, 300 + cases[n].dy, Right, 0);
@@ -136,9 +135,9 @@ TEST_F(EncounterTest, TwoPredatorsBitingThePlayerFishCountTwoKillsAndOneLostSave
 TEST_F(EncounterTest, AFishCanBeSavedAndEatenInOneTurnAndThePassGoesOnAfterThePlayerDies)
 {
     game.activenum = 1;
-    place(game.fish[0], 490, 396, Right, 1);  // bitten first
-    place(game.fish[1], 488, 395, Right, 0);  // saved, then bitten in the same turn
-    place(game.fish[2], 460, 380, Right, 0);  // saved with the dead player fish's box
+    place(game.fish[0], 490, 396, Right, 1); // bitten first
+    place(game.fish[1], 488, 395, Right, 0); // saved, then bitten in the same turn
+    place(game.fish[2], 460, 380, Right, 0); // saved with the dead player fish's box
     resolveEncounters();
     EXPECT_EQ(game.fish[0].state, -1);
     EXPECT_EQ(game.fish[1].state, -1);
@@ -203,10 +202,17 @@ TEST_F(EncounterTest, ALeftFacingBiteBoxMirrorsTheHitBoxInsideTheShownFrame)
     // Plain left 484. Mirrored in frame 1 (30 wide): 500 - 20 + (30 - 4 - 10) = 496;
     // a frame number past the list measures frame 0: 500 - 20 + (40 - 14) = 506.
     const Case cases[] = {
-        {Right, 1, 484, "right"},      {Up, 1, 484, "up"},          {UpRight, 1, 484, "up-right"},
-        {DownRight, 1, 484, "down-right"}, {Down, 1, 484, "down"},  {None, 1, 484, "none"},
-        {Left, 1, 496, "left, frame 1"},   {UpLeft, 1, 496, "up-left"}, {DownLeft, 1, 496, "down-left"},
-        {Left, 0, 506, "left, frame 0"},   {Left, 7, 506, "left, frame past the list"},
+        {Right, 1, 484, "right"},
+        {Up, 1, 484, "up"},
+        {UpRight, 1, 484, "up-right"},
+        {DownRight, 1, 484, "down-right"},
+        {Down, 1, 484, "down"},
+        {None, 1, 484, "none"},
+        {Left, 1, 496, "left, frame 1"},
+        {UpLeft, 1, 496, "up-left"},
+        {DownLeft, 1, 496, "down-left"},
+        {Left, 0, 506, "left, frame 0"},
+        {Left, 7, 506, "left, frame past the list"},
     };
     for (const Case& c : cases) {
         place(game.predators[0], 500, 400, c.heading);

@@ -71,7 +71,7 @@ TEST(DirectionSteps, FollowTheKeypad)
     struct Case {
         int heading, dx, dy;
     };
-    const Case cases[] = {{1, -1, 1}, {2, 0, 1},  {3, 1, 1},  {4, -1, 0}, {5, 0, 0},   {6, 1, 0},
+    const Case cases[] = {{1, -1, 1},  {2, 0, 1},  {3, 1, 1},  {4, -1, 0}, {5, 0, 0},  {6, 1, 0},
                           {7, -1, -1}, {8, 0, -1}, {9, 1, -1}, {0, 0, 0},  {10, 0, 0}, {-3, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(directionStepX(c.heading), c.dx) << c.heading;

@@ -64,9 +64,8 @@ TEST_F(MembershipTest, CountsOnlyWhenTheSignedRemainderIsNotZero)
         bool counts;
     };
     const Case cases[] = {
-        {4, 0, false},      {4, 1, true},      {4, 4, false},     {4, 7, true},
-        {1, 0, false},      {1, 1, false},     {1, 12345, false}, {3, -32768, true},
-        {3, -32766, false}, {4, -32768, false}, {4, -1, true},    {0, 5, false},
+        {4, 0, false},     {4, 1, true},      {4, 4, false},      {4, 7, true},       {1, 0, false}, {1, 1, false},
+        {1, 12345, false}, {3, -32768, true}, {3, -32766, false}, {4, -32768, false}, {4, -1, true}, {0, 5, false},
     };
     for (const Case& c : cases) {
         game.recountPeriod = static_cast<int16_t>(c.period);

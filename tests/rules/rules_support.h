@@ -27,8 +27,7 @@ inline void setSprite(int index, std::initializer_list<int> widths, int height, 
     s.hitBox = hitBox;
 }
 
-inline void setCurrent(int index, int left, int top, int right, int bottom, int direction = None,
-                       int strength = 0)
+inline void setCurrent(int index, int left, int top, int right, int bottom, int direction = None, int strength = 0)
 {
     Current& c = game.currents[index];
     c.left = static_cast<int16_t>(left);
@@ -65,12 +64,18 @@ inline unsigned seedForFirstDraw(float n, int want)
 inline std::set<int> possibleHeadings(int old)
 {
     switch (old) {
-    case 0: return {2, 3, 4, 5, 7, 8, 9, 10};
-    case 2: return {2, 4, 5, 7, 8, 9, 10};
-    case 4: return {2, 3, 4, 7, 8, 9, 10};
-    case 6: return {2, 3, 4, 5, 8, 9, 10};
-    case 8: return {2, 3, 4, 5, 7, 8, 10};
-    default: break;
+    case 0:
+        return {2, 3, 4, 5, 7, 8, 9, 10};
+    case 2:
+        return {2, 4, 5, 7, 8, 9, 10};
+    case 4:
+        return {2, 3, 4, 7, 8, 9, 10};
+    case 6:
+        return {2, 3, 4, 5, 8, 9, 10};
+    case 8:
+        return {2, 3, 4, 5, 7, 8, 10};
+    default:
+        break;
     }
     std::set<int> all{1, 2, 3, 4, 6, 7, 8, 9};
     all.erase(old);

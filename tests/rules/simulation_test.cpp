@@ -30,10 +30,18 @@ void buildOcean()
     const int predatorFrames[5] = {2, 3, 2, 4, 1};
     for (int s = 0; s < 5; ++s) {
         switch (predatorFrames[s]) {
-        case 1: setSprite(s, {48}, 24, {6, 4, 36, 16}); break;
-        case 2: setSprite(s, {48, 44}, 24, {6, 4, 36, 16}); break;
-        case 3: setSprite(s, {48, 40, 46}, 24, {6, 4, 36, 16}); break;
-        default: setSprite(s, {48, 42, 38, 46}, 24, {6, 4, 36, 16}); break;
+        case 1:
+            setSprite(s, {48}, 24, {6, 4, 36, 16});
+            break;
+        case 2:
+            setSprite(s, {48, 44}, 24, {6, 4, 36, 16});
+            break;
+        case 3:
+            setSprite(s, {48, 40, 46}, 24, {6, 4, 36, 16});
+            break;
+        default:
+            setSprite(s, {48, 42, 38, 46}, 24, {6, 4, 36, 16});
+            break;
         }
         game.sprites[s].frameDelay = 2;
     }
@@ -169,8 +177,8 @@ TEST(Simulation, KeepsTheRoundsInvariantsFrameByFrame)
         EXPECT_GT(totals.rounds, 0);
         EXPECT_GT(totals.rescues, 0);
         EXPECT_GT(totals.kills, 0);
-        std::printf("seed %u: %d rounds, %d rescues, %d kills, %d lost to bites\n", seed, totals.rounds,
-                    totals.rescues, totals.kills, totals.lostToBites);
+        std::printf("seed %u: %d rounds, %d rescues, %d kills, %d lost to bites\n", seed, totals.rounds, totals.rescues,
+                    totals.kills, totals.lostToBites);
     }
     resetGameState();
 }

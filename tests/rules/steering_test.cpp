@@ -66,8 +66,8 @@ TEST_F(SteeringTest, ChasingFollowsThePlayerFishsCellOrItsPositionInTheSameCurre
         int predatorCurrent, playerCurrent, heading;
     };
     const Case cases[] = {
-        {5, 2, UpRight},  {5, 0, UpLeft}, {5, 10, DownRight}, {5, 8, DownLeft}, {5, 15, DownRight},
-        {5, 6, Right},    {5, 4, Right},  {5, 1, Right},      {5, 13, Right},   {12, 3, UpRight},
+        {5, 2, UpRight}, {5, 0, UpLeft}, {5, 10, DownRight}, {5, 8, DownLeft}, {5, 15, DownRight},
+        {5, 6, Right},   {5, 4, Right},  {5, 1, Right},      {5, 13, Right},   {12, 3, UpRight},
     };
     for (const Case& c : cases) {
         Creature& p = game.predators[0];
@@ -100,7 +100,7 @@ TEST_F(SteeringTest, HeadingForTheBusiestCurrentUsesTheEightWayCellTable)
         int predatorCurrent, busiest, heading;
     };
     const Case cases[] = {
-        {5, 13, Down}, {4, 7, Right}, {5, 1, Up},        {7, 4, Left},   {5, 0, UpLeft},
+        {5, 13, Down},   {4, 7, Right},    {5, 1, Up},         {7, 4, Left}, {5, 0, UpLeft},
         {5, 2, UpRight}, {5, 8, DownLeft}, {5, 10, DownRight}, {15, 3, Up},
     };
     for (const Case& c : cases) {
@@ -205,8 +205,8 @@ TEST_F(SteeringTest, TheDecisionSplitsTheDrawOfNinetySixIntoThreeRanges)
         int expected; // 0: a random turn
     };
     const Case cases[] = {
-        {1, false, Down}, {31, false, Down}, {31, true, 0}, {32, false, UpRight},
-        {59, false, UpRight}, {60, false, 0}, {96, false, 0}, {45, true, UpRight},
+        {1, false, Down},     {31, false, Down}, {31, true, 0},  {32, false, UpRight},
+        {59, false, UpRight}, {60, false, 0},    {96, false, 0}, {45, true, UpRight},
     };
     for (const Case& c : cases) {
         Creature& p = game.predators[0];

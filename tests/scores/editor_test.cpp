@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -69,9 +68,9 @@ TEST_F(EditorTest, StickUpAndDownCycleThroughSpaceAndTheLetters)
         char after;
     };
     const Case cases[] = {
-        {' ', ButtonUp, 'A'},   {' ', ButtonDown, 'Z'}, {'Z', ButtonUp, ' '},  {'A', ButtonDown, ' '},
-        {'M', ButtonUp, 'N'},   {'M', ButtonDown, 'L'}, {'Y', ButtonUp, 'Z'},  {'B', ButtonDown, 'A'},
-        {'\0', ButtonUp, 'A'},  {'\0', ButtonDown, 'Z'}, {'7', ButtonUp, 'A'}, {'7', ButtonDown, 'Z'},
+        {' ', ButtonUp, 'A'},  {' ', ButtonDown, 'Z'},  {'Z', ButtonUp, ' '}, {'A', ButtonDown, ' '},
+        {'M', ButtonUp, 'N'},  {'M', ButtonDown, 'L'},  {'Y', ButtonUp, 'Z'}, {'B', ButtonDown, 'A'},
+        {'\0', ButtonUp, 'A'}, {'\0', ButtonDown, 'Z'}, {'7', ButtonUp, 'A'}, {'7', ButtonDown, 'Z'},
     };
     for (const Case& c : cases) {
         std::memset(roundEntry.name, 0, sizeof roundEntry.name);
@@ -92,7 +91,7 @@ TEST_F(EditorTest, TheCursorStaysWithinNineCharactersAndTheNameGrowsToTheRight)
     stepWith(buttonEvent(ButtonUp));    // "A"
     stepWith(buttonEvent(ButtonRight)); // "A ", at 1
     stepWith(buttonEvent(ButtonUp));
-    stepWith(buttonEvent(ButtonUp));    // "AB"
+    stepWith(buttonEvent(ButtonUp)); // "AB"
     EXPECT_STREQ(roundEntry.name, "AB");
     EXPECT_EQ(nameCursor, 1);
 
@@ -137,7 +136,8 @@ TEST_F(EditorTest, AQualifyingScoreIsNamedSavedAndShownOverThePicture)
     highScores[0] = {"KORAL", 74, 13, 1134};
     pushButton(ButtonUp);
     push(quitEvent());
-    idleInput = {{buttonEvent(ButtonRight), buttonEvent(ButtonUp)}, {}, {buttonEvent(ButtonUp)}, {buttonEvent(ButtonA)}};
+    idleInput = {
+        {buttonEvent(ButtonRight), buttonEvent(ButtonUp)}, {}, {buttonEvent(ButtonUp)}, {buttonEvent(ButtonA)}};
 
     EXPECT_TRUE(enterHighScore(screen));
     EXPECT_TRUE(idleInput.empty());
@@ -164,7 +164,7 @@ TEST_F(EditorTest, OnlyAScoreAbove100AndAboveTheLastPlaceQualifies)
         bool qualifies;
     };
     const Case cases[] = {
-        {100, 0, false}, {101, 0, true},   {101, 100, true}, {101, 101, false}, {150, 150, false},
+        {100, 0, false},  {101, 0, true},   {101, 100, true}, {101, 101, false},     {150, 150, false},
         {150, 149, true}, {-5, -10, false}, {200, -1, true},  {32767, 32767, false},
     };
     for (const Case& c : cases) {

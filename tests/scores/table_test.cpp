@@ -183,7 +183,7 @@ TEST_F(TableTest, TheFileIsCreatedReadableAndWritableByOwnerAndGroup)
     const mode_t previous = umask(0);
     loadHighScores();
     umask(previous);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat("topten", &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0660u);
 }

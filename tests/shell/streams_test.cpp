@@ -1,8 +1,8 @@
 // The standard streams the game makes safe first thing in main.
 #include "exit/streams.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +23,7 @@ std::string target(int fd)
 // untouched, and a file opened afterwards takes none of the three.
 [[noreturn]] void closeThenGuard(int closedMask)
 {
-    struct stat before[3] {};
+    struct stat before[3]{};
     for (int fd = 0; fd <= 2; ++fd) {
         fstat(fd, &before[fd]);
     }

@@ -113,8 +113,8 @@ TEST(Effects, FormatLengthAndLevelsFitTheirUse)
         EXPECT_GE(seconds, expected[i].minSeconds);
         EXPECT_LE(seconds, expected[i].maxSeconds);
 
-        const auto clipped = std::count_if(wav.left.begin(), wav.left.end(),
-                                           [](int16_t v) { return v == 32767 || v == -32768; });
+        const auto clipped =
+            std::count_if(wav.left.begin(), wav.left.end(), [](int16_t v) { return v == 32767 || v == -32768; });
         EXPECT_EQ(clipped, 0);
         const int peak = peakOf(wav.left);
         std::printf("%d %s: %.3f s, peak %d (%.2f dBFS)\n", static_cast<int>(i), names[i].c_str(), seconds, peak,
@@ -153,8 +153,8 @@ TEST(Effects, LoopsMeetThemselvesWithoutAJump)
         const std::vector<int> steps = stepsNearTheEnds(wav.left, 1102);
         const int seam = std::abs(wav.left.front() - wav.left.back());
         const int ordinary = steps[steps.size() * 95 / 100];
-        std::printf("%s: seam step %d, steps near it: median %d, 95%% at most %d, largest %d\n", names[i].c_str(),
-                    seam, steps[steps.size() / 2], ordinary, steps.back());
+        std::printf("%s: seam step %d, steps near it: median %d, 95%% at most %d, largest %d\n", names[i].c_str(), seam,
+                    steps[steps.size() / 2], ordinary, steps.back());
         EXPECT_LE(seam, ordinary) << "the seam jumps " << seam << " where 95% of the steps around it are at most "
                                   << ordinary << " (median " << steps[steps.size() / 2] << ")";
     }

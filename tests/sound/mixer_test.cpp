@@ -384,7 +384,7 @@ TEST_F(MixerTest, AnEffectThatIsNotARegularFileIsReportedAndItsSlotGoesOn)
 {
     dir.fifo("wav/e1.wav");
     dir.write("wav/e3.wav/.keep", ""); // a folder
-    alarm(3); // a wait on the FIFO ends the test program
+    alarm(3);                          // a wait on the FIFO ends the test program
     const std::string err = load("#:3\nw:e0\nw:e1\nw:e3\nw:e2\n", {0, 2});
     alarm(0);
     EXPECT_EQ(err, "error load wav/e1.wav: not a regular file\nerror load wav/e3.wav: not a regular file\n");

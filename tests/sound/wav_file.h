@@ -6,8 +6,8 @@
 #include <vector>
 
 struct WavFile {
-    bool valid = false;        // RIFF/WAVE with a PCM "fmt " chunk and a "data" chunk
-    int format = 0;            // 1 for PCM
+    bool valid = false; // RIFF/WAVE with a PCM "fmt " chunk and a "data" chunk
+    int format = 0;     // 1 for PCM
     int channels = 0;
     int rate = 0;
     int bits = 0;

@@ -45,7 +45,8 @@ void TempDir::fifo(const std::string& relative) const
     }
 }
 
-ScopedChdir::ScopedChdir(const std::string& dir) : previous_(fs::current_path().string())
+ScopedChdir::ScopedChdir(const std::string& dir)
+    : previous_(fs::current_path().string())
 {
     fs::current_path(dir);
 }

@@ -126,8 +126,8 @@ View lookAtScreen()
     for (int i = 1; i < game.fishCount; ++i) {
         const Creature& fish = game.fish[i];
         if (fish.state >= 0 && rectOverlap(frameBoxAround(fish.x, fish.y, fish.sprite), screenRect)) {
-            view.creatures.push_back({fish.x - player.x, fish.y - player.y,
-                                      fish.state > 0 ? Seen::SavedFish : Seen::FreeFish});
+            view.creatures.push_back(
+                {fish.x - player.x, fish.y - player.y, fish.state > 0 ? Seen::SavedFish : Seen::FreeFish});
         }
     }
     for (int j = 0; j < game.activenum; ++j) {
@@ -282,8 +282,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const fs::path scratch = fs::temp_directory_path() / ("shoalward-balance-" + std::to_string(getpid()));
-    std::printf("%d seeds per player; a frame is 27.5 ms (two per 55 ms period); rounds stop at %d frames\n\n",
-                seeds, frameLimit);
+    std::printf("%d seeds per player; a frame is 27.5 ms (two per 55 ms period); rounds stop at %d frames\n\n", seeds,
+                frameLimit);
     std::printf("| world | player | median length | 90th percentile | median score | best | 100+ | ended: bitten / "
                 "more kills than saves / time |\n|---|---|---|---|---|---|---|---|\n");
     bool passed = true;

@@ -20,7 +20,10 @@ int headingToward(double dx, double dy)
     return 5 + sx - 3 * sy;
 }
 
-double lengthOf(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+double lengthOf(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 const SeenCreature* nearest(const View& view, Seen kind)
 {

@@ -18,10 +18,10 @@ struct SeenCreature {
 
 struct View {
     std::vector<SeenCreature> creatures;
-    int facing;  // the player fish's picture on the screen shows its heading
-    int boost;   // the boost shows as the fish's speed
+    int facing; // the player fish's picture on the screen shows its heading
+    int boost;  // the boost shows as the fish's speed
     int frame;
-    int saved;   // the HUD's counters
+    int saved; // the HUD's counters
     int killed;
 };
 
@@ -29,8 +29,8 @@ enum class PlayerKind { Idle, Random, Seeker, Fleer, Skilled };
 
 struct PlayerMind {
     PlayerKind kind;
-    std::mt19937 dice;  // the player's own chances, apart from the game's
-    int wanderHeading;  // where it swims when nothing on the screen calls it
+    std::mt19937 dice; // the player's own chances, apart from the game's
+    int wanderHeading; // where it swims when nothing on the screen calls it
     int wanderUntil;
 };
 

@@ -58,7 +58,8 @@ void fillBox(SDL_Surface* s, int x, int y, int w, int h, Rgb c)
 
 Uint32 gfxColour(Rgb c)
 {
-    return (static_cast<Uint32>(c.r) << 24) | (static_cast<Uint32>(c.g) << 16) | (static_cast<Uint32>(c.b) << 8) | 0xffu;
+    return (static_cast<Uint32>(c.r) << 24) | (static_cast<Uint32>(c.g) << 16) | (static_cast<Uint32>(c.b) << 8) |
+           0xffu;
 }
 
 Rgb shade(Rgb c, double factor)

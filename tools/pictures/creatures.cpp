@@ -79,12 +79,12 @@ CreatureModel orcaModel()
     m.beat = 16.0;
     const Outline flukes = {{-14.0, -1.3}, {-20.5, -6.0}, {-23.5, -6.6}, {-21.0, -2.5}, {-19.8, 0.2},
                             {-21.0, 3.0},  {-23.5, 6.8},  {-20.5, 6.4},  {-14.0, 1.7}};
-    const Outline dorsal = {{-7.0, -5.0}, {3.0, -5.6}, {0.0, -8.8}, {-2.2, -13.0},
+    const Outline dorsal = {{-7.0, -5.0},  {3.0, -5.6},   {0.0, -8.8},  {-2.2, -13.0},
                             {-3.6, -16.0}, {-4.8, -15.6}, {-5.4, -10.0}};
     const Outline flipper = {{5.0, 3.6}, {10.0, 4.2}, {8.0, 8.4}, {5.4, 10.2}, {3.4, 9.0}};
     const Outline body = streamlined(-16.5, 19.5, 6.6, 6.2, 1.5, 0.72);
     // The white underside from the chin back, sweeping up into the flank patch.
-    const Outline underside = {{21.0, 1.2}, {15.0, 2.2}, {7.0, 2.6}, {0.0, 2.8}, {-5.0, 1.6}, {-9.0, -0.6},
+    const Outline underside = {{21.0, 1.2},   {15.0, 2.2},  {7.0, 2.6},  {0.0, 2.8},  {-5.0, 1.6}, {-9.0, -0.6},
                                {-12.0, -0.6}, {-11.0, 1.8}, {-8.0, 4.2}, {-6.0, 9.0}, {21.0, 9.0}};
     m.parts = {
         {flukes, ToneBody, true, false},

@@ -20,8 +20,8 @@ struct CreatureModel {
     std::vector<Part> parts;
     Pt tailJoint;
     std::vector<Pt> eyes;
-    Outline hitBody;  // what counts as the body for the hit box
-    double beat;      // how far the tail swings either way, degrees
+    Outline hitBody; // what counts as the body for the hit box
+    double beat;     // how far the tail swings either way, degrees
 };
 
 struct CreatureLook {

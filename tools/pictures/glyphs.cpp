@@ -110,17 +110,17 @@ struct StyleLook {
     int inkHeight; // rows of the 5x7 face after stretching
     int inkX;      // where the ink starts inside the cell
     int inkY;
-    bool ring;     // a dark edge all round (else a shadow down and right)
+    bool ring; // a dark edge all round (else a shadow down and right)
     Rgb ink;
     Rgb edge;
 };
 
 const StyleLook looks[fontStyleCount] = {
-    {7, 1, 0, false, {16, 40, 96}, {236, 244, 255}},   // 0: dark ink, light shadow, for light panels
-    {7, 1, 0, false, {255, 244, 196}, {0, 0, 0}},      // 1: the score table and the name editor
-    {5, 0, 0, false, {255, 255, 255}, {0, 0, 0}},      // 2: the small print
-    {8, 1, 1, true, {255, 255, 255}, {12, 24, 72}},    // 3: centre messages
-    {9, 1, 1, true, {255, 236, 120}, {8, 16, 40}},     // 4: the HUD
+    {7, 1, 0, false, {16, 40, 96}, {236, 244, 255}}, // 0: dark ink, light shadow, for light panels
+    {7, 1, 0, false, {255, 244, 196}, {0, 0, 0}},    // 1: the score table and the name editor
+    {5, 0, 0, false, {255, 255, 255}, {0, 0, 0}},    // 2: the small print
+    {8, 1, 1, true, {255, 255, 255}, {12, 24, 72}},  // 3: centre messages
+    {9, 1, 1, true, {255, 236, 120}, {8, 16, 40}},   // 4: the HUD
 };
 
 bool tinyInk(int glyph, int x, int y)
@@ -216,24 +216,10 @@ void drawCursorMark(SDL_Surface* atlas)
 void drawHudIcons(SDL_Surface* atlas)
 {
     static const char* const bones[8] = {
-        "........",
-        "w..w.ww.",
-        "ww.w.www",
-        "wwwwwwxw",
-        "ww.w.www",
-        "w..w.ww.",
-        "........",
-        "........",
+        "........", "w..w.ww.", "ww.w.www", "wwwwwwxw", "ww.w.www", "w..w.ww.", "........", "........",
     };
     static const char* const fish[8] = {
-        "........",
-        "....ddd.",
-        "d..dgggd",
-        "dddggkgg",
-        "dddlllld",
-        "d..dlld.",
-        "....dd..",
-        "........",
+        "........", "....ddd.", "d..dgggd", "dddggkgg", "dddlllld", "d..dlld.", "....dd..", "........",
     };
     static const Swatch bonePalette[] = {{'w', {240, 236, 220}}, {'x', {40, 36, 44}}};
     static const Swatch fishPalette[] = {

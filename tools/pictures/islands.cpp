@@ -65,7 +65,8 @@ SDL_Rect boundsOf(const Outline& shape, int w, int h)
     const int t = std::max(0, static_cast<int>(std::floor(y0)));
     const int r = std::min(w, static_cast<int>(std::ceil(x1)));
     const int b = std::min(h, static_cast<int>(std::ceil(y1)));
-    return SDL_Rect{static_cast<Sint16>(l), static_cast<Sint16>(t), static_cast<Uint16>(r - l), static_cast<Uint16>(b - t)};
+    return SDL_Rect{static_cast<Sint16>(l), static_cast<Sint16>(t), static_cast<Uint16>(r - l),
+                    static_cast<Uint16>(b - t)};
 }
 
 // A palm leaf: a long pointed leaf from the crown outward, drooping a little.

@@ -73,8 +73,8 @@ void poster(SDL_Surface* dst, CreatureKind kind, double scale, double degrees, d
             bool mirrored = false)
 {
     SDL_Surface* p = drawCreaturePoster(kind, scale, degrees, swing);
-    paste(dst, p, SDL_Rect{0, 0, static_cast<Uint16>(p->w), static_cast<Uint16>(p->h)}, cx - p->w / 2, cy - p->h / 2,
-          1, mirrored);
+    paste(dst, p, SDL_Rect{0, 0, static_cast<Uint16>(p->w), static_cast<Uint16>(p->h)}, cx - p->w / 2, cy - p->h / 2, 1,
+          mirrored);
     SDL_FreeSurface(p);
 }
 
@@ -153,8 +153,8 @@ SDL_Surface* drawTitle(const ScreenParts& parts)
         double degrees, swing;
     };
     const SchoolFish school[] = {
-        {KindFreeFish, 34, 96, -6.0, 14.0},   {KindSavedFish, 66, 80, 4.0, -10.0},
-        {KindFreeFish, 60, 118, 10.0, 0.0},   {KindSavedFish, 96, 100, -4.0, 18.0},
+        {KindFreeFish, 34, 96, -6.0, 14.0},    {KindSavedFish, 66, 80, 4.0, -10.0},
+        {KindFreeFish, 60, 118, 10.0, 0.0},    {KindSavedFish, 96, 100, -4.0, 18.0},
         {KindSavedFish, 122, 78, -12.0, -8.0}, {KindFreeFish, 124, 126, 6.0, 10.0},
     };
     for (const SchoolFish& f : school) {
@@ -178,10 +178,12 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
         int gapBefore;
     };
     const Line lines[] = {
-        {"YOU ARE THE PINK FISH.", 0},      {"SWIM CLOSE TO A BLUE FISH", 9},  {"TO SAVE IT. IT TURNS GREEN", 0},
-        {"AND FOLLOWS YOU.", 0},            {"ORCAS EAT YOU AND SAVED FISH.", 9}, {"FREE BLUE FISH ARE SAFE.", 0},
-        {"CURRENTS PUSH EVERY FISH.", 9},   {"ISLANDS TURN FISH AWAY.", 17},   {"SCORE: SAVES LESS A QUARTER", 16},
-        {"OF THE KILLS.", 0},               {"MORE KILLS THAN SAVES OR", 9},   {"AN ORCA BITE ENDS THE ROUND.", 0},
+        {"YOU ARE THE PINK FISH.", 0},        {"SWIM CLOSE TO A BLUE FISH", 9},
+        {"TO SAVE IT. IT TURNS GREEN", 0},    {"AND FOLLOWS YOU.", 0},
+        {"ORCAS EAT YOU AND SAVED FISH.", 9}, {"FREE BLUE FISH ARE SAFE.", 0},
+        {"CURRENTS PUSH EVERY FISH.", 9},     {"ISLANDS TURN FISH AWAY.", 17},
+        {"SCORE: SAVES LESS A QUARTER", 16},  {"OF THE KILLS.", 0},
+        {"MORE KILLS THAN SAVES OR", 9},      {"AN ORCA BITE ENDS THE ROUND.", 0},
     };
     constexpr int lineCount = sizeof lines / sizeof lines[0];
     int y = 34;
@@ -348,7 +350,7 @@ SDL_Surface* drawLastPicture(const ScreenParts& parts)
 } // namespace
 
 const ScreenPicture screenPictures[8] = {
-    {"brand.bmp", drawBrand},       {"shoalward.bmp", drawTitle},   {"help.bmp", drawHelp},
-    {"controls.bmp", drawControls}, {"frame.bmp", drawScoreFrame},  {"topten2.bmp", drawNameEditor},
+    {"brand.bmp", drawBrand},       {"shoalward.bmp", drawTitle},  {"help.bmp", drawHelp},
+    {"controls.bmp", drawControls}, {"frame.bmp", drawScoreFrame}, {"topten2.bmp", drawNameEditor},
     {"fishfood.bmp", drawFishFood}, {"orca.bmp", drawLastPicture},
 };

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 
 namespace {
 
@@ -142,13 +142,12 @@ std::string spriteFileText(const SpriteSheet& sheet)
 {
     // Remark lines carry no colon at all, so the scanner can never take one
     // of them for an entry.
-    std::string text =
-        "sprites of fish.bmp, written by the picture generator with the sheet\n"
-        "each sprite gives its hit box x y w h inside the frame, a spare value,\n"
-        "its frame count and frame delay, then one sheet rectangle x y w h per frame\n"
-        "0 to 4 orcas, 5 to 9 free fish, 10 to 14 the player fish, 15 to 19 saved fish,\n"
-        "orcas as side, diagonal up, up, diagonal down, down; fish as up, down, side,\n"
-        "diagonal up, diagonal down; all facing right; islands from 20\n";
+    std::string text = "sprites of fish.bmp, written by the picture generator with the sheet\n"
+                       "each sprite gives its hit box x y w h inside the frame, a spare value,\n"
+                       "its frame count and frame delay, then one sheet rectangle x y w h per frame\n"
+                       "0 to 4 orcas, 5 to 9 free fish, 10 to 14 the player fish, 15 to 19 saved fish,\n"
+                       "orcas as side, diagonal up, up, diagonal down, down; fish as up, down, side,\n"
+                       "diagonal up, diagonal down; all facing right; islands from 20\n";
     char line[128];
     std::snprintf(line, sizeof line, "#:%zu\n", sheet.sprites.size());
     text += line;

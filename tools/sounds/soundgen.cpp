@@ -79,9 +79,9 @@ double envelope(double t, double length, double attack, double decay, double rel
 }
 
 struct Partial {
-    double ratio;  // of the fundamental
+    double ratio; // of the fundamental
     double level;
-    double decay;  // seconds; 0 holds
+    double decay; // seconds; 0 holds
 };
 
 struct Note {
@@ -169,10 +169,10 @@ void fadeEnds(Signal& s, double fadeIn, double fadeOut)
 struct Loudness {
     double thresholdDb; // below the effect's peak, where the compressor starts
     double ratio;
-    double attack;      // seconds
-    double release;     // seconds
-    double drive;       // of the soft limiter; 0 leaves the peaks as they are
-    bool looped;        // the loop's end runs on into its start
+    double attack;  // seconds
+    double release; // seconds
+    double drive;   // of the soft limiter; 0 leaves the peaks as they are
+    bool looped;    // the loop's end runs on into its start
 };
 
 // The level the compressor follows: a peak follower run forward and backward,
@@ -250,8 +250,7 @@ Signal makeBite()
         const double t = static_cast<double>(i) / sampleRate;
         const double hz = 130.0 + 390.0 * std::exp(-t / 0.03);
         phase += 2.0 * pi * hz / sampleRate;
-        const double body = envelope(t, length, 0.002, 0.04, 0.03)
-            * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
+        const double body = envelope(t, length, 0.002, 0.04, 0.03) * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
         snapFilter.run(noise.next(), 2500.0, 0.35);
         const double snap = envelope(t, 0.04, 0.001, 0.006, 0.01) * snapFilter.band;
         out[i] = body + 0.9 * snap;
@@ -543,8 +542,8 @@ struct Effect {
 
 // In sound-list order: index 0 is the bite, 5 the jingle.
 const Effect effects[] = {
-    {"bite", makeBite},   {"ocean", makeOcean}, {"rescue", makeRescue},
-    {"calm", makeCalm},   {"sting", makeSting}, {"jingle", makeJingle},
+    {"bite", makeBite}, {"ocean", makeOcean}, {"rescue", makeRescue},
+    {"calm", makeCalm}, {"sting", makeSting}, {"jingle", makeJingle},
 };
 
 } // namespace

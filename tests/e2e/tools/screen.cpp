@@ -68,7 +68,8 @@ Image loadImage(const char* path)
     image.rgb.resize(static_cast<size_t>(image.w * image.h));
     SDL_LockSurface(plain);
     for (int y = 0; y < image.h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(plain->pixels) + y * plain->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(plain->pixels) + y * plain->pitch);
         for (int x = 0; x < image.w; ++x) {
             image.rgb[static_cast<size_t>(y * image.w + x)] = row[x] & 0xffffff;
         }
@@ -272,7 +273,7 @@ struct Facing {
     bool mirrored;
 };
 constexpr Facing facings[] = {
-    {"up", 10, false},      {"down", 11, false},     {"right", 12, false},    {"left", 12, true},
+    {"up", 10, false},       {"down", 11, false},   {"right", 12, false},      {"left", 12, true},
     {"up-right", 13, false}, {"up-left", 13, true}, {"down-right", 14, false}, {"down-left", 14, true},
 };
 constexpr int playerX = 156; // where the player fish's frame is drawn, always
