@@ -34,9 +34,13 @@ void loadHighScores();
 // give the default table over what arrived.
 void takeHighScoreImage(const unsigned char* image, ssize_t got);
 int compareScores(const ScoreEntry& a, const ScoreEntry& b);
+// Reads the table file again under a lock, puts the round's entry into the
+// table as it now stands and writes it; a failed save prints one line.
 void saveHighScore();
 void showHighScores(SDL_Surface* dst);
-// One redraw of the name editor and at most one event: -1 quit chord, 0 go on, 1 saved.
+// One redraw of the name editor and at most one event: -1 quit chord, 0 go on,
+// 1 saved, editorSavedThenQuit saved on the quit event and the game is to end.
+inline constexpr int editorSavedThenQuit = 2;
 int editNameStep(SDL_Surface* dst);
 // True when the round's final score entered the table (and was saved).
 bool enterHighScore(SDL_Surface* dst);

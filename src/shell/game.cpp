@@ -66,6 +66,17 @@ void waitOrQuit()
     }
 }
 
+void waitAtGameOverBox()
+{
+    // Departure: quit-offers-the-table. A quit at the game-over box (Escape,
+    // closing the window, the quit chord) with a score that earns a place goes
+    // on to the name editor: the natural "leave" key of a desktop must not
+    // throw away an entry already earned. The editor itself can still leave.
+    if (waitForButton() == 1 && !scoreQualifies()) {
+        exitToMenu();
+    }
+}
+
 void loadScenePictures()
 {
     spriteSheet = loadPictureOrExit("bmp/fish.bmp");
@@ -199,7 +210,7 @@ void endRound()
     SDL_Delay(1000);
     serviceSignal();
     drainEvents();
-    waitOrQuit();
+    waitAtGameOverBox();
     if (playerFish().state != -1) {
         return; // A started a new round
     }

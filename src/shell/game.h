@@ -25,6 +25,11 @@ void finishRound();
 // Waits for a continue button; leaves the program when the player quits.
 void waitOrQuit();
 
+// The wait after the game-over box: returns on a continue button, and on a quit
+// when the round's score earns a place in the table (the name editor follows);
+// any other quit leaves the program.
+void waitAtGameOverBox();
+
 // The sprite sheet (keyed) and the ocean picture, kept for the whole run.
 void loadScenePictures();
 

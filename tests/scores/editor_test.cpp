@@ -107,9 +107,14 @@ TEST_F(EditorTest, TheCursorStaysWithinNineCharactersAndTheNameGrowsToTheRight)
     EXPECT_EQ(roundEntry.name[9], '\0');
 }
 
-TEST_F(EditorTest, TheQuitEventIsIgnoredAndLPlusRIsTheChord)
+TEST_F(EditorTest, TheQuitEventSavesTheNameAsItStandsAndLPlusRIsTheChord)
 {
-    EXPECT_EQ(stepWith(quitEvent()), 0);
+    game.rescuePoints = 130;
+    std::strcpy(roundEntry.name, "FI");
+    EXPECT_EQ(stepWith(quitEvent()), editorSavedThenQuit);
+    EXPECT_STREQ(highScores[0].name, "FI");
+    EXPECT_EQ(highScores[0].score, 130);
+    EXPECT_EQ(fs::file_size("topten"), 160u) << "saved before the game ends";
     EXPECT_EQ(editNameStep(screen), 0) << "nothing waiting";
 
     EXPECT_EQ(stepWith(buttonEvent(ButtonL)), 0);
@@ -234,6 +239,28 @@ TEST_F(EditorDeathTest, LAndRTogetherLeaveWithoutSaving)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(fs::exists("topten")) << "nothing was saved";
+}
+
+TEST_F(EditorDeathTest, ClosingTheWindowSavesTheEntryAndLeaves)
+{
+    game.rescuePoints = 240;
+    roundEntry.killed = 3;
+    EXPECT_EXIT(
+        {
+            pushButton(ButtonUp);
+            pushButton(ButtonRight);
+            pushButton(ButtonDown);
+            push(quitEvent()); // the window's close button, or Escape
+            pushButton(ButtonUp);
+            enterHighScore(screen);
+            std::abort();
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(fs::file_size("topten"), 160u);
+    loadHighScores();
+    EXPECT_STREQ(highScores[0].name, "AZ") << "the name as it stood";
+    EXPECT_EQ(highScores[0].score, 240);
+    EXPECT_EQ(highScores[0].killed, 3);
 }
 
 TEST_F(EditorTest, AnIdleEditorCostsLittleProcessorTime)
