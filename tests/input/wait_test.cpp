@@ -4,6 +4,7 @@
 #include "scores/scores.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
+#include "sound/sound.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST_F(WaitTest, StickXVolumeAndOtherButtonsDoNotEndTheWait)
     EXPECT_EQ(waitForButton(), 0);
     EXPECT_TRUE(idleInput.empty()) << "the wait went on until start came";
     EXPECT_EQ(game.mapView, 1) << "X toggles the map without ending the wait";
-    EXPECT_EQ(soundCalls, (Calls{{"volume", 2, 0}, {"play", 0, 0}}));
+    EXPECT_EQ(soundCalls, (Calls{{"volume", volumeStepFrom(volume, true), 0}, {"play", 0, 0}}));
     EXPECT_EQ(playerFish().heading, 0) << "the stick steers nothing between screens";
     EXPECT_EQ(settlePauses(), 1);
     const long idle = std::count_if(delays.begin(), delays.end(), [](Uint32 ms) { return ms == idlePollMs; });

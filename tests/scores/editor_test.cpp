@@ -2,6 +2,7 @@
 #include "input/harness.h"
 #include "render/font.h"
 #include "scores/scores.h"
+#include "sound/sound.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,10 @@ TEST_F(EditorTest, VolumeButtonsWorkInTheEditor)
     EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeDown)), 0);
     EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeUp)), 0);
     EXPECT_EQ(stepWith(buttonEvent(ButtonStart)), 0);
-    EXPECT_EQ(soundCalls, (Calls{{"volume", -2, 0}, {"play", 0, 0}, {"volume", 2, 0}, {"play", 0, 0}}));
+    EXPECT_EQ(soundCalls, (Calls{{"volume", volumeStepFrom(volume, false), 0},
+                                 {"play", 0, 0},
+                                 {"volume", volumeStepFrom(volume, true), 0},
+                                 {"play", 0, 0}}));
 }
 
 TEST_F(EditorTest, AQualifyingScoreIsNamedSavedAndShownOverThePicture)
