@@ -44,6 +44,17 @@ void noticeJoystick(SDL_Joystick* joystick)
 #endif
 }
 
+int heldStickButton()
+{
+    const int key = heldKeyStick();
+#if SHOALWARD_PADS
+    if (key < 0) {
+        return heldPadStick();
+    }
+#endif
+    return key;
+}
+
 void drainEvents()
 {
     SDL_Event event;

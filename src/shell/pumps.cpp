@@ -121,6 +121,19 @@ WaitOutcome waitButton(Uint8 button)
     }
 }
 
+// Departure: held-direction-holds. On a desktop's keys or a pad a held
+// direction means "go this way": when an island, an edge or a current turned
+// the fish while the player holds a direction, the held direction is pressed
+// again, as the player would by hand, and the next frame goes that way. The
+// console's own buttons come as presses only and stay as they were.
+void pressHeldDirectionAgain()
+{
+    const int held = heldStickButton();
+    if (held >= ButtonUp && held <= ButtonUpRight && playerFish().heading != stickDirection[held]) {
+        playButton(static_cast<Uint8>(held));
+    }
+}
+
 } // namespace
 
 int16_t pollGameInput()
@@ -136,6 +149,7 @@ int16_t pollGameInput()
             return 1;
         }
     }
+    pressHeldDirectionAgain();
     return 0;
 }
 
