@@ -4,6 +4,7 @@
 #include "data/soundlist.h"
 #include "exit/exit.h"
 #include "input/events.h"
+#include "platform/display.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
@@ -108,6 +109,7 @@ void startUp()
         std::fputs("Init err: no display found.\n", stderr);
         exitProgram(1);
     }
+    catchLostDisplay();
     screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
     if (screen == nullptr) {
         exitToMenu();
