@@ -24,7 +24,7 @@
   // The game takes buttons once its program runs and until it has ended.
   function gameRunning() {
     return typeof runtimeInitialized !== 'undefined' && runtimeInitialized && !Module.shoalwardEnded &&
-           typeof Module._webPressButton === 'function';
+           (typeof ABORT === 'undefined' || !ABORT) && typeof Module._webPressButton === 'function';
   }
 
   function press(button, down) {

@@ -162,8 +162,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webPressButton(int button, int down)
     SDL_PushEvent(&event);
 }
 
-// The page went out of sight or lost the focus: the pause button, pressed and
-// released, as the player would press it. In play that pauses the round (the
+// Departure: web-pause-when-hidden. The page went out of sight or lost the
+// focus (a hidden tab keeps running on slowed timers, and the player came back
+// to a dead fish): the pause button, pressed and released, as the player would
+// press it. In play that pauses the round (the
 // "PAUSED" box, the ambient loop stopped); between screens a lone L does
 // nothing. A round already paused stays paused (another press would resume
 // it), and with R held the press would complete the quit chord, so none then.

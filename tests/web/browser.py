@@ -193,10 +193,12 @@ class Browser:
         time.sleep(hold)
         self.key_up(name)
 
-    def screenshot(self, path):
-        """The page as the player sees it: canvas, hint and button."""
+    def screenshot(self, path, scale=1):
+        """The page as the player sees it: canvas, hint and button; `scale`
+        image pixels to a CSS pixel."""
         size = self.evaluate("""(() => { const e = document.documentElement;
-                                return {x: 0, y: 0, width: e.scrollWidth, height: e.scrollHeight, scale: 1}; })()""")
+                                return {x: 0, y: 0, width: e.scrollWidth, height: e.scrollHeight,
+                                        scale: %r / devicePixelRatio}; })()""" % scale)
         shot = self.call('Page.captureScreenshot', format='png', clip=size, captureBeyondViewport=True)
         with open(path, 'wb') as f:
             f.write(base64.b64decode(shot['data']))

@@ -157,7 +157,7 @@ def check_layout(b, name, whole_width=None, touch=False):
     return lay
 
 
-def fitting(url, brand):
+def fitting(url, brand, title, help_page, controls):
     b = Browser(SCALE)
     try:
         cases = (
@@ -176,14 +176,14 @@ def fitting(url, brand):
                 b.press(key)
             if b.evaluate('[scrollX, scrollY, document.scrollingElement.scrollTop]') != [0, 0, 0]:
                 raise Failure('%s: the keys scrolled the page' % name)
-            if SHOTS and width == 1366:
-                b.screenshot(os.path.join(SHOTS, 'web-laptop.png'))
         b.emulate(390, 844, 3, True)
-        b.navigate(url)
-        b.wait_for_canvas(brand, 90, 'the brand picture')
+        touch_through_opening(b, url, brand, title, help_page, controls)  # in play on the shipped world
         check_layout(b, 'phone 390x844 portrait', touch=True)
         if SHOTS:
-            b.screenshot(os.path.join(SHOTS, 'web-phone.png'))
+            b.touch('touchStart', {1: stick_point(b, 1, 0.4)})
+            time.sleep(1.5)
+            b.screenshot(os.path.join(SHOTS, 'web-phone.png'), 2)
+            b.touch('touchEnd', {})
         b.emulate(844, 390, 3, True)  # turned, not reloaded
         check_layout(b, 'phone turned to 844x390 landscape', touch=True)
         b.emulate(390, 844, 3, True)
@@ -198,25 +198,42 @@ def fitting(url, brand):
 AUDIO_STATE = "typeof SDL !== 'undefined' && SDL.audioContext ? SDL.audioContext.state : 'none'"
 
 
+def hide_and_show(b):
+    """Another tab in front for two seconds (the page's visibility hidden, its
+    sound suspended when it had started), then the page in front again."""
+    sounding = b.evaluate(AUDIO_STATE) == 'running'
+    other = b.call('Target.createTarget', url='about:blank')['targetId']
+    b.wait_for(lambda: b.evaluate('document.visibilityState') == 'hidden', 10,
+               'the page is not hidden behind another tab')
+    if sounding:
+        b.wait_for(lambda: b.evaluate(AUDIO_STATE) == 'suspended', 10, 'the sound goes on while the page is hidden')
+    time.sleep(2)
+    b.call('Target.closeTarget', targetId=other)
+    b.wait_for(lambda: b.evaluate('document.visibilityState') == 'visible', 10, 'the page was not shown again')
+
+
 def hidden_during_play(url, brand, title, help_page, controls):
     b = Browser(SCALE)
     try:
+        b.emulate(1366, 657, 1, False)  # a laptop's window
         _, table = play.through_opening(b, url, brand, title, help_page, controls)
+        # Between screens a hidden page just waits: the same screen when shown.
+        hide_and_show(b)
+        if still(b, 0.5) != table:
+            raise Failure('hidden and shown on the high-score table, the screen changed')
+        log('hidden and shown between screens: the screen waits as it was')
         play.start_play(b, table)
         frames_change(b)
+        if SHOTS:
+            time.sleep(1)
+            b.screenshot(os.path.join(SHOTS, 'web-laptop.png'))
         # The pause button's own picture, to compare with.
         b.press('l')
         paused_box = region(still(b), MESSAGE_BOX)
         b.press('l')
         frames_change(b)
         b.wait_for(lambda: b.evaluate(AUDIO_STATE) == 'running', 10, 'the sound never started')
-        other = b.call('Target.createTarget', url='about:blank')['targetId']
-        b.wait_for(lambda: b.evaluate('document.visibilityState') == 'hidden', 10,
-                   'the page is not hidden behind another tab')
-        b.wait_for(lambda: b.evaluate(AUDIO_STATE) == 'suspended', 10, 'the sound goes on while the page is hidden')
-        time.sleep(2)
-        b.call('Target.closeTarget', targetId=other)
-        b.wait_for(lambda: b.evaluate('document.visibilityState') == 'visible', 10, 'the page was not shown again')
+        hide_and_show(b)
         shown = still(b)
         if region(shown, MESSAGE_BOX) != paused_box:
             raise Failure('shown again, the screen is not the paused one')
@@ -440,7 +457,7 @@ def main():
     try:
         url = base + os.path.basename(os.path.abspath(PAGE)) + '/shoalward.html'
         calm_url = base + os.path.basename(os.path.abspath(CALM_PAGE)) + '/shoalward.html'
-        for run in (lambda: fitting(url, brand),
+        for run in (lambda: fitting(url, brand, title, help_page, controls),
                     lambda: hidden_during_play(url, brand, title, help_page, controls),
                     lambda: touch_game(calm_url, brand, title, help_page, controls, fishfood),
                     lambda: pads(url, brand, title, help_page, controls)):
