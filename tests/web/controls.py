@@ -157,6 +157,12 @@ def check_layout(b, name, whole_width=None, touch=False):
     return lay
 
 
+def click(b, element_id):
+    x, y = centre(b, element_id)
+    for kind in ('mousePressed', 'mouseReleased'):
+        b.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left', clickCount=1)
+
+
 def fitting(url, brand, title, help_page, controls):
     b = Browser(SCALE)
     try:
@@ -176,6 +182,13 @@ def fitting(url, brand, title, help_page, controls):
                 b.press(key)
             if b.evaluate('[scrollX, scrollY, document.scrollingElement.scrollTop]') != [0, 0, 0]:
                 raise Failure('%s: the keys scrolled the page' % name)
+            if width == 1366:
+                # "Full window": the whole page in full screen, by the same rule; again to leave.
+                click(b, 'full')
+                b.wait_for(lambda: b.evaluate('!!document.fullscreenElement'), 10, 'Full window did not open')
+                check_layout(b, name + ', full window', whole)
+                click(b, 'full')
+                b.wait_for(lambda: b.evaluate('!document.fullscreenElement'), 10, 'Full window did not close')
         b.emulate(390, 844, 3, True)
         touch_through_opening(b, url, brand, title, help_page, controls)  # in play on the shipped world
         check_layout(b, 'phone 390x844 portrait', touch=True)
