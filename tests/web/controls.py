@@ -23,7 +23,7 @@ Usage: controls.py PAGE CALM_PAGE RUNTIME [SHOTS]
 - A stand-in for a standard-layout gamepad, there before the page loads and
   another one connected after it: start passes the pictures, the stick and the
   d-pad steer, B boosts; it disconnects (letting go of what it held) and
-  connects again.
+  connects again; a pad without the standard layout presses nothing.
 The console must show no error and never "Err joystick".
 """
 import os
@@ -397,6 +397,11 @@ navigator.getGamepads = () => window.testPads.slice();
 """
 
 
+def said(b, text):
+    b.evaluate('0')  # a round trip takes in the console's messages sent meanwhile
+    return any(text in m for m in b.messages)
+
+
 def pad_press(b, button, index=0):
     b.evaluate('padButton(%d, %d, true)' % (index, button))
     time.sleep(0.15)
@@ -447,6 +452,17 @@ def pads(url, brand, title, help_page, controls):
         pad_press(b, 2)  # the left face button: the console's A
         expect_presses(b, [(A, 1), (A, 0)], 'the pad plugged in again, its left face button')
         log('the pad steered (stick, d-pad, diagonal), B boosted, unplugged and plugged in again')
+        # A pad the browser gives no standard layout is left alone, and said so.
+        b.evaluate("testPads[2] = Object.assign(makeTestPad(2), {id: 'Odd pad', mapping: ''});"
+                   "window.dispatchEvent(new Event('gamepadconnected'))")
+        pad_press(b, 9, 2)
+        pad_press(b, 0, 2)
+        time.sleep(0.5)
+        if presses(b):
+            raise Failure('a pad without the standard layout pressed buttons')
+        b.wait_for(lambda: said(b, 'not used: Odd pad'), 10,
+                   'the console does not say that a pad without the standard layout is not used')
+        log('a pad without the standard layout pressed nothing, and the console says so')
         # Connected after the page has loaded.
         b.call('Page.removeScriptToEvaluateOnNewDocument', identifier=script)
         open_page(b, url, brand)
