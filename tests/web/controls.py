@@ -16,8 +16,9 @@ Usage: controls.py PAGE CALM_PAGE RUNTIME [SHOTS]
   hidden), then shown again: the round is paused, not over, showing the very
   box the pause button gives, the sound was suspended meanwhile, and the pause
   button resumes it.
-- A whole game on an emulated phone by touch alone: the opening screens,
-  steering round the stick through every direction without lifting, boost
+- A whole game on an emulated phone by touch alone: the opening screens, the
+  map (X) on which the fish swims across, up or down and diagonally as the
+  stick points, steering round the stick through every direction without lifting, boost
   while steering, pause and resume, a brush of the end control that does
   nothing, the end control held, a qualifying name on the calm world, saved.
 - A stand-in for a standard-layout gamepad, there before the page loads and
@@ -289,6 +290,43 @@ def stick_tap(b, dx, dy):
     time.sleep(0.15)
 
 
+PLAYER_ON_MAP = bytes((255, 192, 192))  # the player fish's box on the map
+
+
+def player_on_map(b):
+    """The middle of the player fish's box on the map, or None."""
+    pixels = b.canvas()
+    spots = [(i % 320, i // 320) for i in range(320 * 240) if pixels[3 * i:3 * i + 3] == PLAYER_ON_MAP]
+    if not spots:
+        return None
+    return (sum(x for x, _ in spots) / len(spots), sum(y for _, y in spots) / len(spots))
+
+
+def swims_as_steered(b, dx, dy):
+    """On the map, the stick pushed (dx, dy) makes the player fish swim that
+    way: its box moves at least 3 pixels along each pushed axis, and not off
+    an axis that is not pushed."""
+    b.touch('touchStart', {1: stick_point(b, dx * (0.7071 if dx and dy else 1), dy * (0.7071 if dx and dy else 1))})
+    try:
+        # The frame being drawn when the finger came may still swim the old
+        # way; the fish crosses half this ocean in about half a second.
+        time.sleep(0.15)
+        before = b.wait_for(lambda: player_on_map(b), 5, 'the player fish is not on the map')
+
+        def moved_enough():
+            after = player_on_map(b)
+            if after is None:
+                return None
+            moved = (after[0] - before[0], after[1] - before[1])
+            return moved if max(abs(moved[0]), abs(moved[1])) >= 3 else None
+        moved = b.wait_for(moved_enough, 5, 'the player fish does not swim on the map', 0.01)
+    finally:
+        b.touch('touchEnd', {})
+    for push, step in zip((dx, dy), moved):
+        if (push != 0 and step * push < 3) or (push == 0 and abs(step) > 1):
+            raise Failure('the stick pushed (%d, %d) moved the player fish by %s on the map' % (dx, dy, moved))
+
+
 def touch_through_opening(b, url, brand, title, help_page, controls):
     open_page(b, url, brand)
     for name, expected in (('the title', title), ('the first help page', help_page),
@@ -315,6 +353,21 @@ def touch_game(url, brand, title, help_page, controls, fishfood):
         b.emulate(390, 844, 3, True)
         default_table = touch_through_opening(b, url, brand, title, help_page, controls)
         log('by touch: the opening screens passed with the start button')
+        # On the map (X), the fish swims the way the stick points: across,
+        # down or up, and diagonally, each toward the middle of the small ocean
+        # (60x45 on the map) so that no edge stops it.
+        tap(b, 'touch-x')
+        expect_presses(b, [(X, 1), (X, 0)], 'the map button')
+        middle = (30, 22)
+        for across, down in ((1, 0), (0, 1), (1, 1)):
+            where = b.wait_for(lambda: player_on_map(b), 10, 'the map does not show the player fish')
+            dx = across * (1 if where[0] < middle[0] else -1)
+            dy = down * (1 if where[1] < middle[1] else -1)
+            swims_as_steered(b, dx, dy)
+        presses(b)
+        tap(b, 'touch-x')
+        expect_presses(b, [(X, 1), (X, 0)], 'the map button again')
+        log('by touch: on the map the fish swam across, up or down, and diagonally as the stick pointed')
         # Round the stick without lifting, every direction and each diagonal
         # between: each move lets go of one stick button and presses the next.
         ring = [((1, 0), RIGHT), ((1, 1), DOWN_RIGHT), ((0, 1), DOWN), ((-1, 1), DOWN_LEFT),
