@@ -1,6 +1,7 @@
 // The browser build's side of the hooks in web.h, the two box shapes that the
 // browser's SDL draws a pixel short with blurred edges, and the two mixer calls
-// it leaves out (they throw "TODO" there).
+// it leaves out (they throw "TODO" there); and the way in for the page's own
+// controls (web/controls.js): the console's buttons and the pause when hidden.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/web.h"
@@ -165,10 +166,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webPressButton(int button, int down)
 // Departure: web-pause-when-hidden. The page went out of sight or lost the
 // focus (a hidden tab keeps running on slowed timers, and the player came back
 // to a dead fish): the pause button, pressed and released, as the player would
-// press it. In play that pauses the round (the
-// "PAUSED" box, the ambient loop stopped); between screens a lone L does
-// nothing. A round already paused stays paused (another press would resume
-// it), and with R held the press would complete the quit chord, so none then.
+// press it. In play that pauses the round (the "PAUSED" box, the ambient loop
+// stopped); between screens a lone L does nothing. A round already paused
+// stays paused (another press would resume it), and with R held the press
+// would complete the quit chord, so none then.
 extern "C" EMSCRIPTEN_KEEPALIVE int webPauseWhenHidden()
 {
     if (game.paused != 0 || game.rightHeld != 0) {
