@@ -401,6 +401,18 @@ def touch_game(url, brand, title, help_page, controls, fishfood):
         expect_presses(b, [(L, 1), (L, 0)], 'the pause button again')
         frames_change(b)
         log('by touch: paused and resumed')
+        # Help (R) in play: its two pages and the table, each passed with start.
+        tap(b, 'touch-help')
+        b.wait_for_canvas(help_page, 30, 'the help page (the help button)')
+        tap(b, 'touch-start')
+        b.wait_for_canvas(controls, 30, 'the second help page (by touch)')
+        tap(b, 'touch-start')
+        b.wait_for(lambda: (lambda c: c if c and c != controls else None)(b.canvas()), 30, 'the table (help by touch)')
+        time.sleep(0.6)  # the wait's settling time
+        tap(b, 'touch-start')
+        frames_change(b)
+        presses(b)
+        log('by touch: the help button showed the help, start went back to play')
         # A brush of the end control does nothing; held for a second it ends the round.
         tap(b, 'end', 0.3)
         time.sleep(1.2)
