@@ -9,6 +9,13 @@ set_property(TARGET PkgConfig::SDL12 APPEND PROPERTY INTERFACE_LINK_OPTIONS -sUS
 set(WEB_DIR ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${WEB_DIR})
 
+# The page's own script (fitting, pausing when hidden, touch and gamepads) is
+# written into the page, so that the picture has its size before the first
+# frame and the page stays one file.
+file(READ ${CMAKE_SOURCE_DIR}/web/controls.js SHOALWARD_CONTROLS)
+configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/controls.js)
+
 # ASYNCIFY lets the game's blocking loops and waits run unchanged: each one
 # sleeps through SDL_Delay, which hands the browser its turn. STB_IMAGE decodes
 # the BMPs inside SDL_LoadBMP. The data package is made apart from the link
@@ -21,12 +28,12 @@ set(SHOALWARD_WEB_LINK
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+  --shell-file ${CMAKE_BINARY_DIR}/shell.html)
 target_link_options(shoalward PRIVATE ${SHOALWARD_WEB_LINK})
 set_target_properties(shoalward PROPERTIES
   SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${WEB_DIR}
-  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
+  LINK_DEPENDS ${CMAKE_BINARY_DIR}/shell.html)
 
 # The data package: the runtime folder's bmp/ and wav/, as the game reads them.
 add_custom_target(web_data ALL

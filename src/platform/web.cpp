@@ -1,9 +1,13 @@
 // The browser build's side of the hooks in web.h, the two box shapes that the
 // browser's SDL draws a pixel short with blurred edges, and the two mixer calls
-// it leaves out (they throw "TODO" there).
+// it leaves out (they throw "TODO" there); and the way in for the page's own
+// controls (web/controls.js): the console's buttons and the pause when hidden.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/web.h"
+
+#include "input/buttons.h"
+#include "world/world.h"
 
 #include <SDL_gfxPrimitives.h>
 #include <SDL_mixer.h>
@@ -89,6 +93,18 @@ void syncStorage(int populate)
 }
 
 // clang-format off
+EM_JS(void, toggleFullWindow, (), {
+    if (typeof Module.shoalwardToggleFullWindow === 'function') Module.shoalwardToggleFullWindow();
+});
+// clang-format on
+
+// Joystick 0 as the game sees it on a page: the page's own controls (the touch
+// controls, the gamepads it reads, the pause when hidden), which press the
+// console's buttons through webPressButton. Any address will do: the game only
+// checks that the joystick opened and never reads it.
+char pageJoystick;
+
+// clang-format off
 EM_JS(void, showPlayAgain, (), {
     if (typeof Module.onGameEnd === 'function') Module.onGameEnd();
 });
@@ -135,6 +151,51 @@ void webEndGame()
     showPlayAgain();
     emscripten_force_exit(0);
     std::abort(); // not reached
+}
+
+// The page's controls press and release the console's buttons here, as joystick
+// 0 would: the event queue takes them like the keyboard layer's own, so every
+// pump and the name editor read them unchanged.
+extern "C" EMSCRIPTEN_KEEPALIVE void webPressButton(int button, int down)
+{
+    SDL_Event event;
+    makeButtonEvent(&event, button, down != 0);
+    SDL_PushEvent(&event);
+}
+
+// Departure: web-pause-when-hidden. The page went out of sight or lost the
+// focus (a hidden tab keeps running on slowed timers, and the player came back
+// to a dead fish): the pause button, pressed and released, as the player would
+// press it. In play that pauses the round (the "PAUSED" box, the ambient loop
+// stopped); between screens a lone L does nothing. A round already paused
+// stays paused (another press would resume it), and with R held the press
+// would complete the quit chord, so none then.
+extern "C" EMSCRIPTEN_KEEPALIVE int webPauseWhenHidden()
+{
+    if (game.paused != 0 || game.rightHeld != 0) {
+        return 0;
+    }
+    webPressButton(ButtonL, 1);
+    webPressButton(ButtonL, 0);
+    return 1;
+}
+
+// The browser's joystick is never opened: its raw button numbers are not the
+// console's (a standard pad's d-pad up would be A), it opens only a pad that
+// was already seen at start-up, and without one it fails with a message. The
+// page reads the pads itself instead (web/controls.js).
+extern "C" SDL_Joystick* SDL_JoystickOpen(int)
+{
+    return reinterpret_cast<SDL_Joystick*>(&pageJoystick);
+}
+
+// Alt+Return: the page's "Full window", which keeps the picture fitted and the
+// touch controls beside it, rather than the browser's SDL putting the bare
+// canvas in full screen.
+extern "C" int SDL_WM_ToggleFullScreen(SDL_Surface*)
+{
+    toggleFullWindow();
+    return 1;
 }
 
 extern "C" int boxColor(SDL_Surface* dst, Sint16 x1, Sint16 y1, Sint16 x2, Sint16 y2, Uint32 color)
