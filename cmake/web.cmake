@@ -24,8 +24,9 @@ set(SHOALWARD_WEB_LINK
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sSTB_IMAGE=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   # STB_IMAGE's decoders are called from the page's SDL by name: at -O2 and
-  # above they are dropped unless exported by hand.
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free
+  # above they are dropped unless exported by hand. The page's controls call
+  # the two button functions, which nothing in the game refers to.
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free,_webPressButton,_webPauseWhenHidden
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
   --shell-file ${CMAKE_BINARY_DIR}/shell.html)

@@ -1,13 +1,11 @@
 // The browser build's side of the hooks in web.h, the two box shapes that the
 // browser's SDL draws a pixel short with blurred edges, and the two mixer calls
-// it leaves out (they throw "TODO" there); and the way in for the page's own
-// controls (web/controls.js): the console's buttons and the pause when hidden.
+// it leaves out (they throw "TODO" there); and the joystick the page's own
+// controls (web/controls.js) stand for, whose buttons src/input/webcontrols.cpp
+// presses.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/web.h"
-
-#include "input/buttons.h"
-#include "world/world.h"
 
 #include <SDL_gfxPrimitives.h>
 #include <SDL_mixer.h>
@@ -151,33 +149,6 @@ void webEndGame()
     showPlayAgain();
     emscripten_force_exit(0);
     std::abort(); // not reached
-}
-
-// The page's controls press and release the console's buttons here, as joystick
-// 0 would: the event queue takes them like the keyboard layer's own, so every
-// pump and the name editor read them unchanged.
-extern "C" EMSCRIPTEN_KEEPALIVE void webPressButton(int button, int down)
-{
-    SDL_Event event;
-    makeButtonEvent(&event, button, down != 0);
-    SDL_PushEvent(&event);
-}
-
-// Departure: web-pause-when-hidden. The page went out of sight or lost the
-// focus (a hidden tab keeps running on slowed timers, and the player came back
-// to a dead fish): the pause button, pressed and released, as the player would
-// press it. In play that pauses the round (the "PAUSED" box, the ambient loop
-// stopped); between screens a lone L does nothing. A round already paused
-// stays paused (another press would resume it), and with R held the press
-// would complete the quit chord, so none then.
-extern "C" EMSCRIPTEN_KEEPALIVE int webPauseWhenHidden()
-{
-    if (game.paused != 0 || game.rightHeld != 0) {
-        return 0;
-    }
-    webPressButton(ButtonL, 1);
-    webPressButton(ButtonL, 0);
-    return 1;
 }
 
 // The browser's joystick is never opened: its raw button numbers are not the
