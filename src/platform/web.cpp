@@ -268,10 +268,30 @@ extern "C" SDL_RWops* SDL_RWFromFP(void* fp, SDL_bool autoclose)
 // a stand-in context that renders nothing decodes the effects and takes what
 // the game plays; the first key, click or touch makes the real context, and
 // whatever is playing then (the jingle, on the brand picture) starts there from
-// its beginning. The effects decode at 48 kHz, the usual output rate.
+// its beginning. The effects decode at 48 kHz, the usual output rate (the
+// browser resamples them on the fly for an output at another rate).
 // clang-format off
 EM_JS(void, openDeferredAudio, (), {
-    if (!SDL.audioContext) SDL.audioContext = new OfflineAudioContext(2, 1, 48000);
+    if (!SDL.audioContext) {
+        var standIn = new OfflineAudioContext(2, 1, 48000);
+        // The package's effects are mono where both channels were the same
+        // (web/mono-effects); the mixer's panner would play one channel 3 dB
+        // down, so each is decoded back into the two channels it came from. A
+        // file that does not decode leaves its effect silent, with a warning.
+        var decode = standIn.decodeAudioData.bind(standIn);
+        standIn.decodeAudioData = function(bytes, decoded) {
+            return decode(bytes).then(function(buffer) {
+                if (buffer.numberOfChannels === 1) {
+                    var both = new AudioBuffer({numberOfChannels: 2, length: buffer.length, sampleRate: buffer.sampleRate});
+                    both.copyToChannel(buffer.getChannelData(0), 0);
+                    both.copyToChannel(buffer.getChannelData(0), 1);
+                    buffer = both;
+                }
+                decoded(buffer);
+            }, function(error) { console.warn('An effect could not be decoded: ' + error); });
+        };
+        SDL.audioContext = standIn;
+    }
     SDL.allocateChannels(32);
     var gestures = ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend', 'click'];
     var unlock = function() {
