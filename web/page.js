@@ -126,14 +126,11 @@ Module.shoalwardStorage = (function() {
     });
   };
 
-  if (typeof indexedDB === 'undefined') {
-    giveUp('this browser has no IndexedDB');
-  } else {
-    try {
-      load();
-    } catch (e) {
-      giveUp(String(e)); // storage blocked: even the first look throws
-    }
+  try {
+    if (typeof indexedDB === 'undefined') giveUp('this browser has no IndexedDB');
+    else load();
+  } catch (e) {
+    giveUp(String(e)); // storage blocked: even the first look throws
   }
   return storage;
 })();
