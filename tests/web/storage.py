@@ -57,9 +57,11 @@ def watch_warnings(b):
         console.warn = (...args) => { window.shoalwardWarnings.push(args.join(' ')); warn(...args); };""")
 
 
-def store_entry(b, origin, value):
-    b.navigate(origin)  # the server's folder listing: the page's origin, no game running
-    b.wait_for(lambda: b.evaluate('document.readyState') == 'complete', 30, 'the origin did not load')
+def store_entry(b, url, brand, value):
+    """Stores `value` from the page itself, once it shows its first picture;
+    the next load reads it."""
+    b.navigate(url)
+    b.wait_for_canvas(brand, 90, 'the brand picture')
     store_table_entry(b, value)
 
 
@@ -124,7 +126,7 @@ def damaged_entry(base, url, pics, what, value):
     b = Browser(SCALE)
     try:
         watch_warnings(b)
-        store_entry(b, base, value)
+        store_entry(b, url, pics[0], value)
         _, saved = score_and_save(b, url, pics)
         if status(b) != DAMAGED:
             raise Failure('with %s the page says %r' % (what, status(b)))
