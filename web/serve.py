@@ -38,6 +38,16 @@ def compressed(path, encoding, encode):
         return _compressed[key]
 
 
+def warm(folder):
+    """Compresses every file directly in `folder` now, so that even the first
+    request is answered at once, as from a host that stores them compressed."""
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            for encoding, encode in ENCODERS:
+                compressed(os.path.realpath(path), encoding, encode)
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.data': 'application/octet-stream',
@@ -52,7 +62,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if os.path.isfile(path) and not self.headers.get('Range'):
             for encoding, encode in ENCODERS:
                 if encoding in accepted:
-                    body = compressed(path, encoding, encode)
+                    body = compressed(os.path.realpath(path), encoding, encode)
                     self.send_response(200)
                     self.send_header('Content-Type', self.guess_type(path))
                     self.send_header('Content-Encoding', encoding)
@@ -93,6 +103,7 @@ def serve(folder, port=0):
 
 
 if __name__ == '__main__':
+    warm(sys.argv[1])
     server, base = serve(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 0)
     print('The game is at %sshoalward.html (Ctrl+C ends the server).' % base, flush=True)
     try:

@@ -27,6 +27,7 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, read_bmp, serve  # noqa: E402
+from serve import warm  # noqa: E402  (the page's own server)
 
 # Runs in the page before its own scripts: every animation frame compares the
 # canvas with the brand picture and notes the first time they are equal.
@@ -54,7 +55,7 @@ TRACE_CATEGORIES = ','.join([
 
 
 def one_load(url, brand, trace=False):
-    """Times one fresh load; returns (seconds, {url: (bytes, encoding)}, trace events or None)."""
+    """Times one fresh load; returns (seconds, [(url, bytes, encoding)], trace events or None, errors)."""
     b = Browser()
     try:
         b.call('Network.enable')
@@ -88,7 +89,7 @@ def one_load(url, brand, trace=False):
             b.call('Tracing.end')
             b.wait_for(lambda: (b.call('Runtime.evaluate', expression='0') and trace_done), 60,
                        'the trace never came')
-        sizes = {responses[r][0]: (finished[r], responses[r][1]) for r in finished if r in responses}
+        sizes = sorted((responses[r][0], finished[r], responses[r][1]) for r in finished if r in responses)
         return seconds, sizes, (trace_events if trace else None), b.errors
     finally:
         b.close()
@@ -136,6 +137,7 @@ def main():
     loads = int(args[2]) if len(args) > 2 else 5
     width, height, brand = read_bmp(os.path.join(runtime, 'bmp', 'brand.bmp'))
     assert (width, height) == (320, 240)
+    warm(os.path.abspath(page))  # compressed before the first load, as a host keeps them
     server, base = serve(os.path.abspath(page))
     try:
         url = base + 'shoalward.html'
@@ -159,7 +161,7 @@ def main():
           % (', '.join('%.2f' % t for t in times), statistics.median(times), loads, os.cpu_count(),
              ' '.join('%.2f' % x for x in os.getloadavg())))
     total = 0
-    for address, (count, encoding) in sorted(sizes.items()):
+    for address, count, encoding in sizes:
         total += count
         print('figures:   %9d bytes  %-5s %s' % (count, encoding or '-', address.rsplit('/', 1)[-1]))
     print('figures: %d bytes on the wire on a first visit' % total)
