@@ -3,7 +3,10 @@
 # SPDX-License-Identifier: MIT
 """The page's zip (web/bundle) as a static host serves it: unpacked under a
 sub-path, its folder's address must show the brand picture pixel for pixel,
-with no error in the console.
+with no error in the console. There, too, the sound's start: until the
+player's first key the mixer has only its stand-in context, and a key that
+does not pass the picture makes the real one, running, with the jingle (the
+brand picture's effect, channel 5) playing on it while the picture stays.
 
 Usage: bundle.py ZIP RUNTIME
 """
@@ -32,6 +35,15 @@ def main():
         try:
             b.navigate(base + SUB_PATH + '/')
             b.wait_for_canvas(brand, 90, 'the brand picture from the bundle under /%s/' % SUB_PATH)
+            if not b.evaluate('SDL.audioContext instanceof OfflineAudioContext'):
+                raise Failure('the page made its audio context before the first key')
+            b.press('q')  # no button: the brand picture stays
+            b.wait_for(lambda: b.evaluate("""!(SDL.audioContext instanceof OfflineAudioContext)
+                && SDL.audioContext.state === 'running' && !!SDL.channels[5].audio
+                && SDL.channels[5].audio.webAudioNode.context === SDL.audioContext"""),
+                       10, 'the first key did not start the jingle on a running audio context')
+            if b.canvas() != brand:
+                raise Failure('the key that started the sound left the brand picture')
             errors = b.errors
         finally:
             b.close()
@@ -40,7 +52,8 @@ def main():
         shutil.rmtree(host)
     if errors:
         raise Failure('the console showed errors:\n  ' + '\n  '.join(errors))
-    print('web: the bundle served under /%s/ shows the brand picture' % SUB_PATH)
+    print('web: the bundle served under /%s/ shows the brand picture; its first key starts the jingle there'
+          % SUB_PATH)
 
 
 if __name__ == '__main__':
