@@ -6,7 +6,9 @@ sub-path, its folder's address must show the brand picture pixel for pixel,
 with no error in the console. There, too, the sound's start: until the
 player's first key the mixer has only its stand-in context, and a key that
 does not pass the picture makes the real one, running, with the jingle (the
-brand picture's effect, channel 5) playing on it while the picture stays.
+brand picture's effect, channel 5) playing on it while the picture stays,
+decoded into two channels from the package's mono file (one channel would
+play 3 dB down through the mixer's panner).
 
 Usage: bundle.py ZIP RUNTIME
 """
@@ -40,7 +42,8 @@ def main():
             b.press('q')  # no button: the brand picture stays
             b.wait_for(lambda: b.evaluate("""!(SDL.audioContext instanceof OfflineAudioContext)
                 && SDL.audioContext.state === 'running' && !!SDL.channels[5].audio
-                && SDL.channels[5].audio.webAudioNode.context === SDL.audioContext"""),
+                && SDL.channels[5].audio.webAudioNode.context === SDL.audioContext
+                && SDL.channels[5].audio.resource.webAudio.decodedBuffer.numberOfChannels === 2"""),
                        10, 'the first key did not start the jingle on a running audio context')
             if b.canvas() != brand:
                 raise Failure('the key that started the sound left the brand picture')
