@@ -11,7 +11,8 @@ script, a qualifying score is named and saved on the calm world: the save step
 must finish (the table follows the name editor), the page must say in its line
 what happened, and the console must warn, not fail. A damaged entry must be
 replaced by that save: after a reload the table shows the saved score. With
-IndexedDB blocked the page says so and the game still starts.
+IndexedDB blocked the page says so and the game still starts; with a storage
+write that never answers the save still finishes, after the time limit.
 
 Data package: missing (404) or cut short, the page must say so in its line
 instead of leaving a black canvas.
@@ -145,6 +146,31 @@ def damaged_entry(base, url, pics, what, value):
         b.close()
 
 
+def write_never_answers(url, pics):
+    """The freeze the page once had: a storage write whose answer never comes.
+    The save step must still finish, within the storage's time limit."""
+    b = Browser(SCALE)
+    try:
+        watch_warnings(b)
+        b.call('Page.addScriptToEvaluateOnNewDocument', source="""
+            const transaction = IDBDatabase.prototype.transaction;
+            IDBDatabase.prototype.transaction = function(stores, mode) {
+                if (mode !== 'readwrite') return transaction.call(this, stores, mode);
+                return {objectStore: () => ({put() {}})};  // and no event, ever
+            };""")
+        score_and_save(b, url, pics)
+        if status(b) != CANNOT_KEEP:
+            raise Failure('with a write that never answers the page says %r' % status(b))
+        if not any('no answer' in w for w in warnings(b)):
+            raise Failure('with a write that never answers the console does not say why: %r' % warnings(b))
+        frames_change_or_table(b)
+        log('a write that never answers: the save step finished after the time limit, the page says %r'
+            % status(b))
+        return b.errors
+    finally:
+        b.close()
+
+
 def storage_blocked(url, brand):
     b = Browser(SCALE)
     try:
@@ -199,6 +225,7 @@ def main():
         errors += quota_of_one_byte(base, calm_url, pics)
         for what, value in DAMAGED_ENTRIES:
             errors += damaged_entry(base, calm_url, pics, what, value)
+        errors += write_never_answers(calm_url, pics)
         errors += storage_blocked(base + os.path.basename(os.path.abspath(PAGE)) + '/shoalward.html', pics[0])
     finally:
         server.shutdown()
