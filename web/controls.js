@@ -127,8 +127,13 @@
   var away = false;
   var silenced = [];
 
+  // Until the first key or touch the game's mixer renders into a stand-in
+  // context that plays nothing (and whose suspend() without a time rejects):
+  // only a real one is silenced.
   function audioContexts() {
-    return typeof SDL !== 'undefined' && SDL.audioContext ? [SDL.audioContext] : [];
+    var context = typeof SDL !== 'undefined' ? SDL.audioContext : null;
+    if (!context || (typeof OfflineAudioContext !== 'undefined' && context instanceof OfflineAudioContext)) return [];
+    return [context];
   }
 
   // The focus as the window's own events tell it (a page starts with it).

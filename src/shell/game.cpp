@@ -4,6 +4,7 @@
 #include "data/soundlist.h"
 #include "exit/exit.h"
 #include "input/events.h"
+#include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
@@ -110,7 +111,9 @@ void startUp()
     applyFullClip();
     SDL_ShowCursor(0);
     loadFont();
-    loadHighScores();
+    if (!webReadsTableAfterFirstPicture) {
+        loadHighScores();
+    }
     loadWorldFiles();
     game.savedCount = 0;
     game.killedCount = 0;
@@ -118,6 +121,9 @@ void startUp()
 
     showPicture(screen, "bmp/brand.bmp");
     playSound(SoundJingle, 0);
+    if (webReadsTableAfterFirstPicture) {
+        loadHighScores(); // the browser's storage answers while the picture shows
+    }
     waitOrQuit();
 
     showPicture(screen, "bmp/shoalward.bmp");

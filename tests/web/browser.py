@@ -222,3 +222,25 @@ class Browser:
                   mobile=mobile, screenOrientation=dict(type='portraitPrimary' if height > width else 'landscapePrimary',
                                                         angle=0 if height > width else 90))
         self.call('Emulation.setTouchEmulationEnabled', enabled=mobile, maxTouchPoints=5)
+
+# Writes `value` (a JavaScript expression) into IndexedDB as the stored table,
+# where the page keeps it (web/page.js), from any page of the same origin.
+STORE_TABLE_ENTRY = """(() => {
+    window.shoalwardStored = null;
+    const open = indexedDB.open('/saved', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onsuccess = () => {
+        const t = open.result.transaction(['FILE_DATA'], 'readwrite');
+        t.objectStore('FILE_DATA').put(%s, '/saved/topten');
+        t.oncomplete = () => { open.result.close(); window.shoalwardStored = 'yes'; };
+        t.onabort = () => { window.shoalwardStored = 'failed: ' + t.error; };
+    };
+    open.onerror = () => { window.shoalwardStored = 'failed: ' + open.error; };
+})()"""
+
+
+def store_table_entry(b, value):
+    b.evaluate(STORE_TABLE_ENTRY % value)
+    result = b.wait_for(lambda: b.evaluate('window.shoalwardStored'), 30, 'the table entry was not stored')
+    if result != 'yes':
+        raise Failure('the test could not store its table entry: ' + result)
