@@ -102,7 +102,7 @@ void scaleBenchWorld(int fishFactor, int predatorFactor)
     game.predators = grown(loadedPredators, predatorFactor);
     game.predatorCount = static_cast<int16_t>(static_cast<int>(loadedPredators.size()) * predatorFactor);
     game.activenum = game.predatorCount;
-    if (!sizeFrameCaches()) {
+    if (!sizeFrameCaches(game.fishCount, game.predatorCount, game.islandCount)) {
         std::fputs("cannot size the frame caches\n", stderr);
         std::exit(1);
     }

@@ -121,7 +121,7 @@ void loadWorldFiles()
     loadFish();
     loadPredators();
     loadIslands();
-    if (!sizeFrameCaches()) {
+    if (!sizeFrameCaches(game.fishCount, game.predatorCount, game.islandCount)) {
         std::fprintf(stderr, "fatal error allocating %s\n", "frame caches");
         exitProgram(1);
     }

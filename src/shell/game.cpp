@@ -59,13 +59,6 @@ void finishRound()
     roundEntry.frames = game.frameCount;
 }
 
-void waitOrQuit()
-{
-    if (waitForButton() == 1) {
-        exitToMenu();
-    }
-}
-
 void loadScenePictures()
 {
     spriteSheet = loadPictureOrExit("bmp/fish.bmp");

@@ -22,9 +22,6 @@ Uint32 paceFrameAt(Uint32 now, Uint32 period);
 // a second call before the next round changes nothing.
 void finishRound();
 
-// Waits for a continue button; leaves the program when the player quits.
-void waitOrQuit();
-
 // The sprite sheet (keyed) and the ocean picture, kept for the whole run.
 void loadScenePictures();
 

@@ -1,11 +1,11 @@
 #include "shell/pumps.h"
 
+#include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "scores/scores.h"
-#include "shell/game.h"
 #include "sound/sound.h"
 #include "world/world.h"
 
@@ -168,6 +168,13 @@ int16_t waitForButton()
     SDL_Delay(continueSettleMs);
     drainEvents();
     return 0;
+}
+
+void waitOrQuit()
+{
+    if (waitForButton() == 1) {
+        exitToMenu();
+    }
 }
 
 void showHelpScreens()

@@ -4,8 +4,6 @@
 #include "world/movement.h"
 #include "world/rules.h"
 
-ShownFrame shownFrame = {{0, 0, 0, 0}, nullptr, 0, false};
-
 namespace {
 
 // Which sprite each kind of creature shows for a heading, and whether the

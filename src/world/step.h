@@ -15,15 +15,6 @@
 // Every 25 running frames one more predator joins the hunt.
 inline constexpr int predatorRampFrames = 25;
 
-// What the last rule half recorded for the drawing.
-struct ShownFrame {
-    WorldRect view;       // the part of the world shown, around the player fish
-    ShownCreature* shown; // school fish, the player fish, then predators, in drawing order
-    int shownCount;
-    bool roundOver; // the player fish was dead before this frame's loss check
-};
-extern ShownFrame shownFrame;
-
 // Membership, movement, the frame counter, the predator ramp and the encounters
 // of one running frame.
 void advanceWorld();
