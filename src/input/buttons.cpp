@@ -35,6 +35,7 @@ bool pressVolume(Uint8 button)
 
 void makeButtonEvent(SDL_Event* out, int button, bool down)
 {
+    *out = SDL_Event{};
     out->jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     out->jbutton.which = 0;
     out->jbutton.button = static_cast<Uint8>(button);

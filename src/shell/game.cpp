@@ -134,6 +134,30 @@ void startUp()
     playSoundLooped(SoundAmbient);
 }
 
+void openHeadlessScreen()
+{
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) == -1) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        exitProgram(1);
+    }
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        exitProgram(1);
+    }
+    applyFullClip();
+}
+
+void startHeadless(unsigned seed)
+{
+    openHeadlessScreen();
+    loadSounds();
+    loadFont();
+    std::srand(seed);
+    loadWorldFiles();
+    loadScenePictures();
+}
+
 int16_t runFrame()
 {
     serviceSignal();

@@ -27,6 +27,18 @@ void loadScenePictures();
 
 // Start-up from the banner to the "SAVE THE FISH" view.
 void startUp();
+
+// Tools and tests start the game headless, without the banner, the signal
+// handlers, the joystick or any screen that waits for a player. The caller's
+// environment picks SDL's dummy drivers; the working directory is a runtime
+// folder. Both end the program with a message when SDL cannot start.
+//
+// SDL's video and audio and the 320x240 24-bit screen, clipped whole.
+void openHeadlessScreen();
+// openHeadlessScreen, then the effects, the font, the world files with the
+// creatures placed from `seed`, and the scene's pictures, as the game loads
+// them. The opening view's step is left to the caller.
+void startHeadless(unsigned seed);
 // One pass of the main loop without its pacing: 1 when the player asked to quit.
 int16_t runFrame();
 // The end of a round: returns when A starts a new one, else runs the game over.

@@ -42,6 +42,9 @@ void resetRecorder();
 void startVideo();
 // Drops whatever is queued, without looking at it.
 void clearQueue();
+// How a test of the pumps or the name editor begins: the screen, an empty
+// queue and a recorder with nothing in it.
+void beginRecordedTest();
 
 SDL_Event buttonEvent(Uint8 button, bool down = true);
 SDL_Event keyEvent(SDLKey key, bool down = true, SDLMod mod = KMOD_NONE);

@@ -19,10 +19,7 @@ class PlayInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startVideo();
-        ASSERT_NE(screen, nullptr);
-        clearQueue();
-        resetRecorder();
+        beginRecordedTest();
         makeWorld(3, 1, 1, 0, 0);
         game.worldWidth = 640;
         game.worldHeight = 480;

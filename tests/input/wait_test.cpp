@@ -17,10 +17,7 @@ class WaitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startVideo();
-        ASSERT_NE(screen, nullptr);
-        clearQueue();
-        resetRecorder();
+        beginRecordedTest();
         makeWorld(2, 1, 1, 0, 0);
         playerFish().state = 1;
     }

@@ -27,10 +27,7 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startVideo();
-        ASSERT_NE(screen, nullptr);
-        clearQueue();
-        resetRecorder();
+        beginRecordedTest();
         fs::create_directory("bmp");
         writePicture("bmp/topten2.bmp", 0, 200, 0);
         writePicture("bmp/alpha.bmp", 255, 255, 255, 324, 150);

@@ -1,5 +1,8 @@
 #include "input/harness.h"
 
+#include "input/buttons.h"
+#include "shell/game.h"
+
 #include <cstdint>
 #include <cstring>
 #include <sys/resource.h>
@@ -76,13 +79,9 @@ void resetRecorder()
 
 void startVideo()
 {
-    if (screen != nullptr) {
-        return;
+    if (screen == nullptr) {
+        openHeadlessScreen();
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return;
-    }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
 }
 
 void clearQueue()
@@ -92,14 +91,17 @@ void clearQueue()
     }
 }
 
+void beginRecordedTest()
+{
+    startVideo();
+    clearQueue();
+    resetRecorder();
+}
+
 SDL_Event buttonEvent(Uint8 button, bool down)
 {
     SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.which = 0;
-    e.jbutton.button = button;
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    makeButtonEvent(&e, button, down);
     return e;
 }
 

@@ -7,12 +7,7 @@
 //   frames N               play at most N frames
 //   report F F ...         print the player fish's position at these frames
 //   press F B / release F B    button B goes down / up just before frame F's input
-#include "data/loaders.h"
-#include "data/soundlist.h"
-#include "exit/exit.h"
-#include "render/font.h"
-#include "render/picture.h"
-#include "render/surfaces.h"
+#include "input/buttons.h"
 #include "shell/game.h"
 #include "sound/sound.h"
 #include "world/rules.h"
@@ -82,34 +77,9 @@ bool readScript(const char* path, Script& script)
 
 void pushButton(const ButtonEvent& e)
 {
-    SDL_Event event{};
-    event.type = e.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(e.button);
-    event.jbutton.state = e.down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_Event event;
+    makeButtonEvent(&event, e.button, e.down);
     SDL_PushEvent(&event);
-}
-
-void loadWorld(const Script& script)
-{
-    loadSounds();
-    std::srand(script.seed);
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        exitProgram(1);
-    }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        exitProgram(1);
-    }
-    applyFullClip();
-    loadFont();
-    loadWorldFiles();
-    loadScenePictures();
-    // The world step of the opening view, before play begins.
-    stepOpeningView();
 }
 
 const char* endCause(bool quit)
@@ -136,7 +106,9 @@ int main(int argc, char** argv)
         std::perror(argv[2]);
         return 2;
     }
-    loadWorld(script);
+    startHeadless(script.seed);
+    // The world step of the opening view, before play begins.
+    stepOpeningView();
     std::printf("seed %u fish %d predators %d currents %d islands %d\n", script.seed, game.fishCount,
                 game.predatorCount, game.currentCount, game.islandCount);
 
