@@ -5,7 +5,8 @@
 // Script lines (anything after '#' is a remark):
 //   seed N                 the random seed, used before the world is loaded
 //   frames N               play at most N frames
-//   report F F ...         print the player fish's position at these frames
+//   report F F ...         print the player fish's position at these frames; a
+//                          frame the round never reaches fails the replay
 //   press F B / release F B    button B goes down / up just before frame F's input
 #include "input/buttons.h"
 #include "shell/game.h"
@@ -134,9 +135,19 @@ int main(int argc, char** argv)
     }
     std::printf("end %s after %d frames: frameCount %d saved %d killed %d rescue %d final %d\n", cause, frame,
                 game.frameCount, game.savedCount, game.killedCount, game.rescuePoints, finalScore());
+    // A report the round ended before is a script that no longer says what it
+    // checks: the round's course changed under it, or the script was wrong.
+    int status = 0;
+    for (int report : script.reports) {
+        if (report > frame) {
+            std::fprintf(stderr, "report frame %d never reached: the round ended (%s) after frame %d\n", report, cause,
+                         frame);
+            status = 1;
+        }
+    }
     // Close audio before returning: the mixer's thread must not outlive the library.
     freeSounds();
     freeWorld();
     SDL_Quit();
-    return 0;
+    return status;
 }
