@@ -158,7 +158,7 @@ void startHeadless(unsigned seed)
     loadScenePictures();
 }
 
-int16_t runFrame()
+PumpResult runFrame()
 {
     serviceSignal();
     if (game.paused != 0) {
@@ -227,7 +227,7 @@ void runGame()
 {
     startUp();
     for (;;) {
-        if (runFrame() == 1) {
+        if (runFrame() == PumpResult::Quit) {
             playerFish().state = -1;
             endRound();
             continue;

@@ -2,6 +2,8 @@
 // of a round and the game-over sequence.
 #pragma once
 
+#include "shell/pumps.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -39,8 +41,8 @@ void openHeadlessScreen();
 // creatures placed from `seed`, and the scene's pictures, as the game loads
 // them. The opening view's step is left to the caller.
 void startHeadless(unsigned seed);
-// One pass of the main loop without its pacing: 1 when the player asked to quit.
-int16_t runFrame();
+// One pass of the main loop without its pacing: Quit when the player asked to quit.
+PumpResult runFrame();
 // The end of a round: returns when A starts a new one, else runs the game over.
 void endRound();
 // The whole game; never returns.

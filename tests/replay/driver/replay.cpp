@@ -122,7 +122,7 @@ int main(int argc, char** argv)
                 pushButton(e);
             }
         }
-        const bool quit = runFrame() == 1;
+        const bool quit = runFrame() == PumpResult::Quit;
         if (script.reports.count(frame) != 0) {
             std::printf("frame %d player %d %d heading %d saved %d killed %d rescue %d active %d%s\n", frame,
                         playerFish().x, playerFish().y, playerFish().heading, game.savedCount, game.killedCount,
