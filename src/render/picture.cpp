@@ -13,7 +13,7 @@ SDL_Surface* loadPictureOrExit(const char* path)
     SDL_Surface* picture = loadBmp(path);
     if (picture == nullptr) {
         std::fprintf(stderr, "Error loading %s: %s\n", path, SDL_GetError());
-        exitProgram(0);
+        exitProgram(ExitStatus::Ended);
     }
     return picture;
 }

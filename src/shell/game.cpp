@@ -84,11 +84,11 @@ void startUp()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
         std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
     if (foundNoDisplay()) {
         std::fputs("Init err: no display found.\n", stderr);
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
     screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
     if (screen == nullptr) {
@@ -138,12 +138,12 @@ void openHeadlessScreen()
 {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) == -1) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
     screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
     if (screen == nullptr) {
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
     applyFullClip();
 }
