@@ -14,6 +14,7 @@
 #include "input/buttons.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
+#include "sound/sound.h"
 #include "world/geometry.h"
 #include "world/rules.h"
 #include "world/step.h"
@@ -30,14 +31,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// Sound is the one thing a headless round has no use for: the linker sends the
-// rules' effects here (--wrap), so no audio device is opened.
-extern "C" {
-void __wrap__Z9playSoundss(int16_t, int16_t) {}
-void __wrap__Z15playSoundLoopeds(int16_t) {}
-void __wrap__Z9stopSounds(int16_t) {}
-}
 
 namespace {
 
@@ -269,6 +262,9 @@ int main(int argc, char** argv)
             worlds.push_back(arg == "shipped" ? arg : fs::absolute(arg).string());
         }
     }
+    // Sound is the one thing a headless round has no use for: the rules'
+    // effects go nowhere, and no effect is loaded.
+    soundOutput = SoundOutput::Silent;
     // The joystick events of the bots need a video mode for the event queue.
     openHeadlessScreen();
     const fs::path scratch = fs::temp_directory_path() / ("shoalward-balance-" + std::to_string(getpid()));
