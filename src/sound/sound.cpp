@@ -15,16 +15,13 @@ std::vector<SoundCall> soundCalls;
 
 namespace {
 
-// True when a call goes to the mixer; otherwise it is recorded or dropped here.
-bool reachesMixer(std::string_view what, int first, int second)
+// A call that does not go to the mixer: recorded, or dropped. Out of line, so
+// that the game's calls pay only for the test of soundOutput.
+[[gnu::noinline]] void bypassMixer(std::string_view what, int first, int second)
 {
-    if (soundOutput == SoundOutput::Mixer) {
-        return true;
-    }
     if (soundOutput == SoundOutput::Record) {
         soundCalls.push_back({what, first, second});
     }
-    return false;
 }
 
 constexpr int audioRate = 22050;
@@ -102,7 +99,8 @@ bool reserveEffectChannels()
 
 void playSound(int16_t index, int16_t loops)
 {
-    if (!reachesMixer("play", index, loops)) {
+    if (soundOutput != SoundOutput::Mixer) {
+        bypassMixer("play", index, loops);
         return;
     }
     if (!isSlot(index)) {
@@ -122,7 +120,8 @@ void playSound(int16_t index, int16_t loops)
 
 void playSoundLooped(int16_t index)
 {
-    if (!reachesMixer("loop", index, 0)) {
+    if (soundOutput != SoundOutput::Mixer) {
+        bypassMixer("loop", index, 0);
         return;
     }
     playSound(index, -1);
@@ -130,7 +129,8 @@ void playSoundLooped(int16_t index)
 
 void stopSound(int16_t index)
 {
-    if (!reachesMixer("stop", index, 0)) {
+    if (soundOutput != SoundOutput::Mixer) {
+        bypassMixer("stop", index, 0);
         return;
     }
     // Departure: sound-index-outside-table. Halting -1 would silence every channel; an index with no slot stops nothing.
@@ -141,7 +141,8 @@ void stopSound(int16_t index)
 
 void changeVolume(int delta)
 {
-    if (!reachesMixer("volume", delta, 0)) {
+    if (soundOutput != SoundOutput::Mixer) {
+        bypassMixer("volume", delta, 0);
         return;
     }
     const long long next = static_cast<long long>(volume) + delta;
