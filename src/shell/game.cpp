@@ -90,7 +90,7 @@ void startUp()
         std::fputs("Init err: no display found.\n", stderr);
         exitProgram(ExitStatus::Failed);
     }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
     if (screen == nullptr) {
         exitToMenu();
     }
@@ -140,7 +140,7 @@ void openHeadlessScreen()
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         exitProgram(ExitStatus::Failed);
     }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
     if (screen == nullptr) {
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
         exitProgram(ExitStatus::Failed);
@@ -217,7 +217,7 @@ void endRound()
     serviceSignal();
     drainEvents();
     waitOrQuit();
-    if (playerFish().state != -1) {
+    if (playerFish().state != deadState) {
         return; // A started a new round
     }
     gameOver();
@@ -228,12 +228,12 @@ void runGame()
     startUp();
     for (;;) {
         if (runFrame() == PumpResult::Quit) {
-            playerFish().state = -1;
+            playerFish().state = deadState;
             endRound();
             continue;
         }
         SDL_Delay(paceFrame(framePeriod));
-        if (playerFish().state == -1) {
+        if (playerFish().state == deadState) {
             endRound();
         }
     }

@@ -17,6 +17,10 @@ constexpr int16_t stickDirection[8] = {Up, UpLeft, Left, DownLeft, Down, DownRig
 constexpr int lastPlayButton = ButtonVolumeDown;
 constexpr int lastWaitButton = ButtonClick;
 constexpr Uint32 continueSettleMs = 500;
+// B gives the player fish this much extra speed, which wears off frame by
+// frame; only once the last boost has nearly worn off.
+constexpr int16_t boostStart = 16;
+constexpr int16_t boostAgainBelow = 4;
 
 int16_t toggled(int16_t flag)
 {
@@ -79,8 +83,8 @@ PumpResult playButton(Uint8 button)
         resumeOrRespawn();
         return PumpResult::GoOn;
     case ButtonB:
-        if (game.boost < 4) {
-            game.boost = 16;
+        if (game.boost < boostAgainBelow) {
+            game.boost = boostStart;
         }
         return PumpResult::GoOn;
     case ButtonX:
