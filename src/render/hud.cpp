@@ -1,6 +1,7 @@
 #include "render/hud.h"
 
 #include "render/font.h"
+#include "render/picture.h"
 #include "render/surfaces.h"
 #include "world/rules.h"
 #include "world/step.h"
@@ -107,11 +108,4 @@ void drawMinimap(SDL_Surface* dst)
 void drawMessageBox()
 {
     drawBorderedBox(screen, messageBox);
-}
-
-void drawCornerIcon()
-{
-    SDL_Rect src = cornerIcon;
-    SDL_Rect at = {293, 223, 0, 0};
-    SDL_BlitSurface(spriteSheet, &src, screen, &at);
 }

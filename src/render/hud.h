@@ -27,8 +27,3 @@ void drawMinimap(SDL_Surface* dst);
 
 // The bordered box behind the centre messages, on the screen.
 void drawMessageBox();
-
-// The sprite-sheet region of the small icon in the bottom-right corner of the
-// waiting screens, and the icon's drawing at (293, 223) on the screen.
-inline constexpr SDL_Rect cornerIcon = {0, 224, 25, 16};
-void drawCornerIcon();

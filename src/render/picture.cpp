@@ -36,3 +36,10 @@ void clearScreen(SDL_Surface* dst, Uint32 colour)
     SDL_FillRect(dst, nullptr, colour);
     SDL_UpdateRect(dst, 0, 0, 0, 0);
 }
+
+void drawCornerIcon()
+{
+    SDL_Rect src = cornerIcon;
+    SDL_Rect at = {293, 223, 0, 0};
+    SDL_BlitSurface(spriteSheet, &src, screen, &at);
+}

@@ -1,6 +1,7 @@
 #include "render_support.h"
 
 #include "render/hud.h"
+#include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
 #include "support/fixtures.h"
