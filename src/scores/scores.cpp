@@ -133,7 +133,7 @@ NameStep nameButton(Uint8 button)
 bool nextEditorEvent(SDL_Event* event)
 {
     for (Uint32 slept = 0;; slept += idlePollMs) {
-        if (nextEvent(event) != 0) {
+        if (nextEvent(event)) {
             return true;
         }
         if (slept >= idleRedrawMs) {

@@ -130,7 +130,7 @@ WaitOutcome waitButton(Uint8 button)
 PumpResult pollGameInput()
 {
     SDL_Event event;
-    while (nextEvent(&event) != 0) {
+    while (nextEvent(&event)) {
         if (event.type == SDL_QUIT) {
             return PumpResult::Quit;
         }
@@ -148,7 +148,7 @@ PumpResult waitForButton()
     int count = 0;
     for (;;) {
         SDL_Event event;
-        if (nextEvent(&event) == 0) {
+        if (!nextEvent(&event)) {
             if (count > 0) {
                 break;
             }

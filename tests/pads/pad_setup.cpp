@@ -96,7 +96,7 @@ std::vector<Press> sourcePresses()
 {
     std::vector<Press> presses;
     SDL_Event event;
-    while (nextEvent(&event) != 0) {
+    while (nextEvent(&event)) {
         if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
             EXPECT_EQ(event.jbutton.which, 0);
             presses.push_back({event.type == SDL_JOYBUTTONDOWN, event.jbutton.button});
