@@ -150,8 +150,9 @@ void openHeadlessScreen()
 
 void startHeadless(unsigned seed)
 {
-    openHeadlessScreen();
+    // The game's own order: audio opens before SDL starts.
     loadSounds();
+    openHeadlessScreen();
     loadFont();
     std::srand(seed);
     loadWorldFiles();

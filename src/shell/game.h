@@ -37,9 +37,9 @@ void startUp();
 //
 // SDL's video and audio and the 320x240 24-bit screen, clipped whole.
 void openHeadlessScreen();
-// openHeadlessScreen, then the effects, the font, the world files with the
-// creatures placed from `seed`, and the scene's pictures, as the game loads
-// them. The opening view's step is left to the caller.
+// The effects, openHeadlessScreen, the font, the world files with the
+// creatures placed from `seed`, and the scene's pictures, in the game's own
+// order. The opening view's step is left to the caller.
 void startHeadless(unsigned seed);
 // One pass of the main loop without its pacing: Quit when the player asked to quit.
 PumpResult runFrame();
