@@ -99,32 +99,32 @@ void drawNameEditor(SDL_Surface* dst)
     SDL_Flip(dst);
 }
 
-// One press in the name editor: -1 quit chord, 0 go on, 1 saved.
-int nameButton(Uint8 button)
+// One press in the name editor.
+NameStep nameButton(Uint8 button)
 {
     char& c = roundEntry.name[nameCursor];
     switch (button) {
     case ButtonUp:
         c = nextLetter(c);
-        return 0;
+        return NameStep::GoesOn;
     case ButtonDown:
         c = previousLetter(c);
-        return 0;
+        return NameStep::GoesOn;
     case ButtonLeft:
         moveNameCursor(-1);
-        return 0;
+        return NameStep::GoesOn;
     case ButtonRight:
         moveNameCursor(+1);
-        return 0;
+        return NameStep::GoesOn;
     case ButtonL:
     case ButtonR:
-        return pressShoulder(button) != 0 ? -1 : 0;
+        return pressShoulder(button) ? NameStep::Quit : NameStep::GoesOn;
     case ButtonA:
         saveHighScore();
-        return 1;
+        return NameStep::Saved;
     default:
         pressVolume(button);
-        return 0;
+        return NameStep::GoesOn;
     }
 }
 
@@ -134,7 +134,7 @@ int nameButton(Uint8 button)
 bool nextEditorEvent(SDL_Event* event)
 {
     for (Uint32 slept = 0;; slept += idlePollMs) {
-        if (nextEvent(event) != 0) {
+        if (nextEvent(event)) {
             return true;
         }
         if (slept >= idleRedrawMs) {
@@ -221,12 +221,12 @@ void showHighScores(SDL_Surface* dst)
     SDL_Flip(dst);
 }
 
-int editNameStep(SDL_Surface* dst)
+NameStep editNameStep(SDL_Surface* dst)
 {
     drawNameEditor(dst);
     SDL_Event event;
     if (!nextEditorEvent(&event)) {
-        return 0;
+        return NameStep::GoesOn;
     }
     if (event.type == SDL_JOYBUTTONDOWN) {
         return nameButton(event.jbutton.button);
@@ -234,7 +234,7 @@ int editNameStep(SDL_Surface* dst)
     if (event.type == SDL_JOYBUTTONUP) {
         releaseShoulder(event.jbutton.button);
     }
-    return 0; // the quit event included: the name is finished with A
+    return NameStep::GoesOn; // the quit event included: the name is finished with A
 }
 
 bool scoreQualifies()
@@ -267,11 +267,11 @@ bool enterHighScore(SDL_Surface* dst)
         for (;;) {
             drawNameBackdrop(dst, picture, firstPass);
             firstPass = false;
-            const int step = editNameStep(dst);
-            if (step < 0) {
+            const NameStep step = editNameStep(dst);
+            if (step == NameStep::Quit) {
                 exitToMenu(); // nothing is saved
             }
-            if (step > 0) {
+            if (step == NameStep::Saved) {
                 break;
             }
         }

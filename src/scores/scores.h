@@ -36,8 +36,11 @@ void takeHighScoreImage(const unsigned char* image, ssize_t got);
 int compareScores(const ScoreEntry& a, const ScoreEntry& b);
 void saveHighScore();
 void showHighScores(SDL_Surface* dst);
-// One redraw of the name editor and at most one event: -1 quit chord, 0 go on, 1 saved.
-int editNameStep(SDL_Surface* dst);
+// What one step of the name editor came to: it goes on, the quit chord, or A
+// saved the name.
+enum class NameStep : uint8_t { GoesOn, Quit, Saved };
+// One redraw of the name editor and at most one event.
+NameStep editNameStep(SDL_Surface* dst);
 // True when the round's final score entered the table (and was saved).
 bool enterHighScore(SDL_Surface* dst);
 

@@ -60,13 +60,6 @@ void finishRound()
     roundEntry.frames = game.frameCount;
 }
 
-void waitOrQuit()
-{
-    if (waitForButton() == 1) {
-        exitToMenu();
-    }
-}
-
 void loadScenePictures()
 {
     spriteSheet = loadPictureOrExit("bmp/fish.bmp");
@@ -92,13 +85,13 @@ void startUp()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
         std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
     if (foundNoDisplay()) {
         std::fputs("Init err: no display found.\n", stderr);
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
     if (screen == nullptr) {
         exitToMenu();
     }
@@ -147,7 +140,32 @@ void startUp()
     playSoundLooped(SoundAmbient);
 }
 
-int16_t runFrame()
+void openHeadlessScreen()
+{
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) == -1) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        exitProgram(ExitStatus::Failed);
+    }
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        exitProgram(ExitStatus::Failed);
+    }
+    applyFullClip();
+}
+
+void startHeadless(unsigned seed)
+{
+    // The game's own order: audio opens before SDL starts.
+    loadSounds();
+    openHeadlessScreen();
+    loadFont();
+    std::srand(seed);
+    loadWorldFiles();
+    loadScenePictures();
+}
+
+PumpResult runFrame()
 {
     serviceSignal();
     if (game.paused != 0) {
@@ -206,7 +224,7 @@ void endRound()
     serviceSignal();
     drainEvents();
     waitOrQuit();
-    if (playerFish().state != -1) {
+    if (playerFish().state != deadState) {
         return; // A started a new round
     }
     gameOver();
@@ -216,13 +234,13 @@ void runGame()
 {
     startUp();
     for (;;) {
-        if (runFrame() == 1) {
-            playerFish().state = -1;
+        if (runFrame() == PumpResult::Quit) {
+            playerFish().state = deadState;
             endRound();
             continue;
         }
         SDL_Delay(paceFrame(framePeriod));
-        if (playerFish().state == -1) {
+        if (playerFish().state == deadState) {
             endRound();
         }
     }

@@ -130,7 +130,7 @@ void biteIfInside(int index, Creature& f, const WorldRect& box)
     }
     if (index == 0 || f.state > 0) {
         game.killedCount = static_cast<int16_t>(game.killedCount + 1);
-        f.state = -1;
+        f.state = deadState;
         playSound(SoundBite, 0);
     }
 }

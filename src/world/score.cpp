@@ -3,7 +3,7 @@
 void checkRoundLost()
 {
     if (game.killedCount > game.savedCount) {
-        playerFish().state = -1;
+        playerFish().state = deadState;
     }
 }
 

@@ -59,7 +59,7 @@ void resetRound()
     if (game.fishCount > 0) {
         playerFish().state = 1;
     }
-    playSoundLooped(1);
+    playSoundLooped(SoundAmbient);
 }
 
 void freeWorld()
