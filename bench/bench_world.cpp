@@ -1,10 +1,6 @@
 #include "bench_world.h"
 
-#include "data/loaders.h"
-#include "data/soundlist.h"
-#include "render/font.h"
 #include "render/hud.h"
-#include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
 #include "shell/game.h"
@@ -70,24 +66,10 @@ void loadBenchWorld(unsigned seed)
         std::perror(SHOALWARD_GAME_DIR);
         std::exit(1);
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        std::exit(1);
-    }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        std::exit(1);
-    }
     // Effects play as in the game, on SDL's dummy audio driver.
-    loadSounds();
-    applyFullClip();
-    loadFont();
-    std::srand(seed);
-    loadWorldFiles();
+    startHeadless(seed);
     loadedFish.assign(game.fish, game.fish + game.fishCount);
     loadedPredators.assign(game.predators, game.predators + game.predatorCount);
-    loadScenePictures();
     takeSnapshot();
     scaleBenchWorld(1, 1);
 }
@@ -102,7 +84,7 @@ void scaleBenchWorld(int fishFactor, int predatorFactor)
     game.predators = grown(loadedPredators, predatorFactor);
     game.predatorCount = static_cast<int16_t>(static_cast<int>(loadedPredators.size()) * predatorFactor);
     game.activenum = game.predatorCount;
-    if (!sizeFrameCaches()) {
+    if (!sizeFrameCaches(game.fishCount, game.predatorCount, game.islandCount)) {
         std::fputs("cannot size the frame caches\n", stderr);
         std::exit(1);
     }

@@ -2,7 +2,10 @@
 # Sourced, not run.
 
 REPO_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The test command's build (native preset) and the play command's (play
+# preset): folders of their own, so that playing never turns the tests off.
 BUILD_DIR=${BUILD_DIR:-$REPO_DIR/build}
+PLAY_BUILD_DIR=${PLAY_BUILD_DIR:-$REPO_DIR/build-play}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 # Installs the Debian packages among "$@" that are not installed yet.
@@ -42,12 +45,13 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 
 # What the test command adds: the test and benchmark libraries, X11's headers
 # for the end-to-end tools, an X server with its helpers and an image reader
-# for the end-to-end tests, sox for the effects, clang for fuzzing.
+# for the end-to-end tests, sox for the effects, clang for fuzzing,
+# clang-format for the format check.
 TEST_PACKAGES=(
     "${PLAY_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     xvfb xauth xdotool imagemagick x11-utils sox
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils
 )
 
@@ -59,17 +63,19 @@ configure_and_build() {
 
 WEB_BUILD_DIR=${WEB_BUILD_DIR:-$REPO_DIR/build-web}
 
-# Builds the web page in $WEB_BUILD_DIR/page from the native runtime folder's
-# pictures and effects: an existing native build keeps its configuration (only
-# its runtime folder is brought up to date), a missing one is configured as the
-# play command's. Emscripten's link step runs Node, which must find Debian's
+# Builds the web page in $WEB_BUILD_DIR/page from a native runtime folder's
+# pictures and effects: the test command's build when there is one (only its
+# runtime folder is brought up to date), else the play command's, configured
+# when missing. Emscripten's link step runs Node, which must find Debian's
 # modules (acorn) in /usr/share/nodejs.
 build_web_page() {
-    if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-        cmake -S "$REPO_DIR" --preset play -B "$BUILD_DIR"
+    local native=$BUILD_DIR
+    if [ ! -f "$native/CMakeCache.txt" ]; then
+        native=$PLAY_BUILD_DIR
+        cmake -S "$REPO_DIR" --preset play -B "$native"
     fi
-    cmake --build "$BUILD_DIR" -j "$JOBS" --target runtime
+    cmake --build "$native" -j "$JOBS" --target runtime
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-    cmake -S "$REPO_DIR" --preset web -B "$WEB_BUILD_DIR" -DSHOALWARD_RUNTIME_FROM="$BUILD_DIR/game"
+    cmake -S "$REPO_DIR" --preset web -B "$WEB_BUILD_DIR" -DSHOALWARD_RUNTIME_FROM="$native/game"
     cmake --build "$WEB_BUILD_DIR" -j "$JOBS"
 }

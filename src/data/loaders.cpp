@@ -33,7 +33,7 @@ constexpr WorldFile islandsFile{"bmp/islands.elf", "islands", false};
     } else {
         std::fprintf(stderr, "fatal error in %s: %s\n", file.path, what);
     }
-    exitProgram(1);
+    exitProgram(ExitStatus::Failed);
 }
 
 // The whole text of the file, or nullptr when the file was dropped because it
@@ -43,7 +43,7 @@ char* readWorldFile(const WorldFile& file)
     const int fd = openDataFile(file.path);
     if (!dataFileOpened(fd)) {
         std::fprintf(stderr, "fatal error reading %s\n", file.path);
-        exitProgram(-1);
+        exitProgram(ExitStatus::Unreadable);
     }
     char* text = readWholeFile(fd);
     close(fd);
@@ -66,7 +66,7 @@ void finishLoading(const WorldFile& file, char* text, const WorldFileResult& res
         return;
     case WorldFileError::CannotAllocate:
         std::fprintf(stderr, "fatal error allocating %s\n", file.tableName);
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     case WorldFileError::SpriteWithoutFrames: {
         char what[64];
         std::snprintf(what, sizeof what, "sprite %d %s", result.sprite, worldFileErrorText(result.error));
@@ -121,8 +121,8 @@ void loadWorldFiles()
     loadFish();
     loadPredators();
     loadIslands();
-    if (!sizeFrameCaches()) {
+    if (!sizeFrameCaches(game.fishCount, game.predatorCount, game.islandCount)) {
         std::fprintf(stderr, "fatal error allocating %s\n", "frame caches");
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
 }

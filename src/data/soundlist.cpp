@@ -23,7 +23,7 @@ constexpr size_t pathSize = 256;
     } else {
         std::fprintf(stderr, "fatal error in %s: %s\n", listPath, what);
     }
-    exitProgram(1);
+    exitProgram(ExitStatus::Failed);
 }
 
 // Loads wav/<name>.wav into `slot`; false, with the message printed, when it
@@ -63,6 +63,7 @@ SoundListResult checkSoundList(const char* text)
             line += text[i] == '\n' ? 1 : 0;
         }
         position = next;
+        // Departure: sound-count-bound (see soundlist.h).
         if (token.text[0] == '#' && readNumber(tokenValue(token.text)) > maxSoundCount) {
             return {SoundListError::CountTooLarge, line};
         }
@@ -105,12 +106,12 @@ void readSoundList(const char* text)
 void loadSounds()
 {
     if (!openAudio()) {
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
     const int fd = openDataFile(listPath);
     if (!dataFileOpened(fd)) {
         std::fprintf(stderr, "error reading %s\n", listPath);
-        exitProgram(-1);
+        exitProgram(ExitStatus::Unreadable);
     }
     char* text = readWholeFile(fd);
     close(fd);

@@ -19,10 +19,10 @@ volatile std::sig_atomic_t pendingSignal = 0;
 } // namespace
 
 // Departure: close-audio-on-exit. See exit.h.
-void exitProgram(int status)
+void exitProgram(ExitStatus status)
 {
     closeAudioIfOpen();
-    std::exit(status);
+    std::exit(static_cast<int>(status));
 }
 
 void onSignal(int number)
@@ -56,5 +56,5 @@ void exitToMenu()
         execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));
     }
     // No console menu here (a desktop): the game simply ends.
-    std::exit(0);
+    std::exit(static_cast<int>(ExitStatus::Ended));
 }

@@ -2,11 +2,18 @@
 // return to the console's menu all leave through here.
 #pragma once
 
+// The statuses the program ends with.
+enum class ExitStatus : int {
+    Ended = 0,       // a quit, a signal, no console menu to go back to, or a picture that would not load
+    Failed = 1,      // SDL would not start, a data file is wrong, or memory ran out
+    Unreadable = -1, // a data file could not be opened (the shell sees 255)
+};
+
 // Ends the program at once with `status`, closing audio first when it is open:
 // leaving with the device open lets the mixer's thread run on while the audio
 // library is torn down, and the program can die of that instead of ending with
 // its status. Every fatal start-up error leaves through here.
-[[noreturn]] void exitProgram(int status);
+[[noreturn]] void exitProgram(ExitStatus status);
 
 // Installed for SIGTERM and SIGINT: only records the signal.
 void onSignal(int number);

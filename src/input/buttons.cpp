@@ -3,14 +3,14 @@
 #include "sound/sound.h"
 #include "world/world.h"
 
-int16_t pressShoulder(Uint8 button)
+bool pressShoulder(Uint8 button)
 {
     if (button == ButtonL) {
         game.leftHeld = 1;
-        return static_cast<int16_t>(game.rightHeld != 0);
+        return game.rightHeld != 0;
     }
     game.rightHeld = 1;
-    return static_cast<int16_t>(game.leftHeld != 0);
+    return game.leftHeld != 0;
 }
 
 void releaseShoulder(Uint8 button)
@@ -35,6 +35,7 @@ bool pressVolume(Uint8 button)
 
 void makeButtonEvent(SDL_Event* out, int button, bool down)
 {
+    *out = SDL_Event{};
     out->jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     out->jbutton.which = 0;
     out->jbutton.button = static_cast<Uint8>(button);

@@ -32,8 +32,8 @@ enum Button : uint8_t {
 // Writes the press or release of console button `button` into `out`, as the
 // console's joystick 0 would report it: what the desktop's layers hand on.
 void makeButtonEvent(SDL_Event* out, int button, bool down);
-// L or R went down: sets its held flag; 1 when the other one is held too (the quit chord).
-int16_t pressShoulder(Uint8 button);
+// L or R went down: sets its held flag; true when the other one is held too (the quit chord).
+bool pressShoulder(Uint8 button);
 // L or R went up: clears its held flag. Other buttons change nothing.
 void releaseShoulder(Uint8 button);
 // Volume up or down: moves the volume and plays the feedback sound. False for other buttons.

@@ -6,21 +6,21 @@
 #include "input/pad.h"
 #endif
 
-int nextEvent(SDL_Event* event)
+bool nextEvent(SDL_Event* event)
 {
     for (;;) {
         serviceSignal();
 #if SHOALWARD_PADS
         if (takePendingPadEvent(event)) {
-            return 1;
+            return true;
         }
 #endif
         if (SDL_PollEvent(event) == 0) {
-            return 0;
+            return false;
         }
         if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
             if (translateKeyEvent(event)) {
-                return 1;
+                return true;
             }
             continue; // a key that stands for no button: take the next event
         }
@@ -29,7 +29,7 @@ int nextEvent(SDL_Event* event)
             continue; // a pad input that stands for no button
         }
 #endif
-        return 1;
+        return true;
     }
 }
 
@@ -55,6 +55,8 @@ int heldStickButton()
     return key;
 }
 
+// Not a bug: shoulder-held-after-drain (docs/departures.md). A release of L or R
+// dropped here leaves its held flag set until that button's next release.
 void drainEvents()
 {
     SDL_Event event;

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-// Like SDL_PollEvent, but on a desktop the keyboard stands in for the console:
+// Like SDL_PollEvent (true when it took an event), but on a desktop the keyboard stands in for the console:
 // arrow and keypad keys, Return, Tab, L, R, A, B, X, Y and the volume keys come
 // out as joystick 0 button presses and releases with the console's numbers,
 // Escape as the quit event; Alt+Return toggles fullscreen. Other keys are
@@ -15,7 +15,7 @@
 // comes out unchanged.
 // A termination signal that has arrived is acted on here first, so every wait
 // and pump notices it.
-int nextEvent(SDL_Event* event);
+bool nextEvent(SDL_Event* event);
 
 // Start-up hands the opened joystick 0 (or null) here: the desktop build turns
 // its pad layer on when the joystick shows a game controller's standard layout.

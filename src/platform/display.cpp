@@ -21,7 +21,7 @@ namespace {
 int onLostDisplay(Display*)
 {
     std::fputs("Display lost: the X server went away.\n", stderr);
-    exitProgram(1);
+    exitProgram(ExitStatus::Failed);
 }
 
 } // namespace

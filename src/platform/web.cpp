@@ -1,6 +1,8 @@
 // The browser build's side of the hooks in web.h, the two box shapes that the
 // browser's SDL draws a pixel short with blurred edges, and the two mixer calls
-// it leaves out (they throw "TODO" there).
+// it leaves out (they throw "TODO" there); and the joystick the page's own
+// controls (web/controls.js) stand for, whose buttons src/input/webcontrols.cpp
+// presses.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/web.h"
@@ -14,10 +16,12 @@
 
 namespace {
 
-// Where the browser keeps the table between visits (an IndexedDB file system),
-// and the file the game reads and writes in its working folder.
-constexpr const char* storedTable = "/saved/topten";
+// The file the game reads and writes in its working folder; the browser's
+// storage keeps a copy of it (web/page.js).
 constexpr const char* tableFile = "topten";
+// A guard over the storage's own time limit (web/page.js gives every request
+// five seconds): whatever the browser does, the game goes on.
+constexpr double storageWaitMs = 8000.0;
 
 // A corner-inclusive box as SDL_gfx takes it, clipped by SDL_FillRect.
 SDL_Rect boxRect(Sint16 x1, Sint16 y1, Sint16 x2, Sint16 y2)
@@ -40,53 +44,48 @@ Uint32 mapColour(SDL_Surface* dst, Uint32 rgba)
                        static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba));
 }
 
-bool copyFile(const char* from, const char* to)
-{
-    std::FILE* in = std::fopen(from, "rb");
-    if (in == nullptr) {
-        return false;
-    }
-    std::FILE* out = std::fopen(to, "wb");
-    if (out == nullptr) {
-        std::fclose(in);
-        return false;
-    }
-    char buffer[512];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        std::fwrite(buffer, 1, got, out);
-    }
-    std::fclose(in);
-    return std::fclose(out) == 0;
-}
-
-// Starts a copy between the file system in memory and IndexedDB (`populate`:
-// from IndexedDB); Module.shoalwardSynced turns true when it is done.
 // clang-format off
-EM_JS(void, startStorageSync, (int populate), {
-    Module.shoalwardSynced = false;
-    if (!FS.analyzePath('/saved').exists) {
-        FS.mkdir('/saved');
-        FS.mount(IDBFS, {}, '/saved');
+EM_JS(int, storageBusy, (), { return Module.shoalwardStorage.busy ? 1 : 0; });
+
+// The table the storage read at page load goes into the working folder, where
+// the game reads it as on the desktop; nothing stored leaves the folder as it is.
+EM_JS(void, bringStoredTable, (const char* name), {
+    var stored = Module.shoalwardStorage.stored;
+    if (stored) FS.writeFile(UTF8ToString(name), stored);
+});
+
+// The working folder's table, just written, goes to the storage (replacing a
+// damaged entry there); a table that cannot be read is not stored.
+EM_JS(void, storeTable, (const char* name), {
+    var path = UTF8ToString(name);
+    try {
+        Module.shoalwardStorage.save(FS.readFile(path), FS.stat(path).mode);
+    } catch (e) {
+        console.warn('The high-score table was not stored: ' + e);
     }
-    FS.syncfs(!!populate, function(error) {
-        if (error) console.warn('The high scores could not be synced: ' + error);
-        Module.shoalwardSynced = true;
-    });
 });
 // clang-format on
 
-// clang-format off
-EM_JS(int, storageSynced, (), { return Module.shoalwardSynced ? 1 : 0; });
-// clang-format on
-
-void syncStorage(int populate)
+// Waits, handing the browser its turns, until the storage's request has ended.
+void waitForStorage()
 {
-    startStorageSync(populate);
-    while (!storageSynced()) {
+    const double deadline = emscripten_get_now() + storageWaitMs;
+    while (storageBusy() != 0 && emscripten_get_now() < deadline) {
         emscripten_sleep(5);
     }
 }
+
+// clang-format off
+EM_JS(void, toggleFullWindow, (), {
+    if (typeof Module.shoalwardToggleFullWindow === 'function') Module.shoalwardToggleFullWindow();
+});
+// clang-format on
+
+// Joystick 0 as the game sees it on a page: the page's own controls (the touch
+// controls, the gamepads it reads, the pause when hidden), which press the
+// console's buttons through webPressButton. Any address will do: the game only
+// checks that the joystick opened and never reads it.
+char pageJoystick;
 
 // clang-format off
 EM_JS(void, showPlayAgain, (), {
@@ -113,20 +112,21 @@ bool webKeyColour(SDL_Surface* surface)
 
 void webLoadStoredScores()
 {
-    syncStorage(1);
-    copyFile(storedTable, tableFile);
+    waitForStorage(); // the read started with the page
+    bringStoredTable(tableFile);
 }
 
 void webStoreScores()
 {
-    if (copyFile(tableFile, storedTable)) {
-        syncStorage(0);
-    }
+    storeTable(tableFile);
+    waitForStorage();
 }
+
+static SDL_Surface* loadLastPicture(); // below, with the picture reader
 
 void webEndGame()
 {
-    SDL_Surface* last = SDL_LoadBMP("bmp/orca.bmp");
+    SDL_Surface* last = loadLastPicture();
     if (last != nullptr) {
         SDL_BlitSurface(last, nullptr, SDL_GetVideoSurface(), nullptr);
         SDL_Flip(SDL_GetVideoSurface());
@@ -135,6 +135,24 @@ void webEndGame()
     showPlayAgain();
     emscripten_force_exit(0);
     std::abort(); // not reached
+}
+
+// The browser's joystick is never opened: its raw button numbers are not the
+// console's (a standard pad's d-pad up would be A), it opens only a pad that
+// was already seen at start-up, and without one it fails with a message. The
+// page reads the pads itself instead (web/controls.js).
+extern "C" SDL_Joystick* SDL_JoystickOpen(int)
+{
+    return reinterpret_cast<SDL_Joystick*>(&pageJoystick);
+}
+
+// Alt+Return: the page's "Full window", which keeps the picture fitted and the
+// touch controls beside it, rather than the browser's SDL putting the bare
+// canvas in full screen.
+extern "C" int SDL_WM_ToggleFullScreen(SDL_Surface*)
+{
+    toggleFullWindow();
+    return 1;
 }
 
 extern "C" int boxColor(SDL_Surface* dst, Sint16 x1, Sint16 y1, Sint16 x2, Sint16 y2, Uint32 color)
@@ -273,6 +291,186 @@ extern "C" SDL_RWops* SDL_RWFromFP(void* fp, SDL_bool autoclose)
         std::fclose(file);
     }
     return stream;
+}
+
+// Departure: web-sound-on-first-key. The browser's mixer makes its Web Audio
+// context when the mixer opens, before the first picture; making one asks the
+// system for its output device, which takes a third of a second, and the
+// browser keeps it silent until the player does something anyway. Until then
+// a stand-in context that renders nothing decodes the effects and takes what
+// the game plays; the first key, click or touch makes the real context, and
+// whatever is playing then (the jingle, on the brand picture) starts there from
+// its beginning. The effects decode at 48 kHz, the usual output rate (the
+// browser resamples them on the fly for an output at another rate).
+// clang-format off
+EM_JS(void, openDeferredAudio, (), {
+    if (!SDL.audioContext) {
+        var standIn = new OfflineAudioContext(2, 1, 48000);
+        // The package's effects are mono where both channels were the same
+        // (web/mono-effects); the mixer's panner would play one channel 3 dB
+        // down, so each is decoded back into the two channels it came from. A
+        // file that does not decode leaves its effect silent, with a warning.
+        var decode = standIn.decodeAudioData.bind(standIn);
+        standIn.decodeAudioData = function(bytes, decoded) {
+            return decode(bytes).then(function(buffer) {
+                if (buffer.numberOfChannels === 1) {
+                    var both = new AudioBuffer({numberOfChannels: 2, length: buffer.length, sampleRate: buffer.sampleRate});
+                    both.copyToChannel(buffer.getChannelData(0), 0);
+                    both.copyToChannel(buffer.getChannelData(0), 1);
+                    buffer = both;
+                }
+                decoded(buffer);
+            }, function(error) { console.warn('An effect could not be decoded: ' + error); });
+        };
+        SDL.audioContext = standIn;
+    }
+    SDL.allocateChannels(32);
+    var gestures = ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend', 'click'];
+    var unlock = function() {
+        if (!(SDL.audioContext instanceof OfflineAudioContext)) {
+            // Made outside a gesture the browser counts: it may wait for the next.
+            if (SDL.audioContext.state !== 'suspended') {
+                gestures.forEach(function(name) { window.removeEventListener(name, unlock, true); });
+            } else {
+                SDL.audioContext.resume().catch(function() {});
+            }
+            return;
+        }
+        var context;
+        try {
+            context = new AudioContext();
+        } catch (e) {
+            console.warn('No sound in this browser: ' + e);
+            return;
+        }
+        SDL.audioContext = context;
+        if (context.state === 'suspended') context.resume().catch(function() {});
+        else gestures.forEach(function(name) { window.removeEventListener(name, unlock, true); });
+        (SDL.channels || []).forEach(function(channel) {
+            var audio = channel.audio;
+            if (audio && audio.webAudioNode && !audio.paused) {
+                audio.webAudioNode.onended = undefined;
+                try { audio.webAudioNode.stop(0); } catch (e) {}
+                audio.webAudioNode = undefined;
+                audio.currentPosition = 0;
+                SDL.playWebAudio(audio);
+            }
+        });
+    };
+    gestures.forEach(function(name) { window.addEventListener(name, unlock, true); });
+});
+// clang-format on
+
+extern "C" int Mix_OpenAudio(int, Uint16, int, int)
+{
+    openDeferredAudio();
+    return 0;
+}
+
+// The browser's picture loader decodes through a general image library whose
+// one big decoding function takes a quarter of a second to compile on its first
+// call, before the first picture. The game's pictures are plain BMPs: this
+// reads them (8, 24 and 32 bits, uncompressed) straight into a surface.
+// clang-format off
+EM_JS(const unsigned char*, memoryStreamBytes, (SDL_RWops* stream, int* size), {
+    var ops = SDL.rwops[stream];
+    if (!ops || ops.bytes === undefined) return 0;
+    HEAP32[size >> 2] = ops.count;
+    return ops.bytes;
+});
+// clang-format on
+
+namespace {
+
+unsigned readLe(const unsigned char* p, int bytes)
+{
+    unsigned value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = value << 8 | p[i];
+    }
+    return value;
+}
+
+SDL_Surface* decodeBmp(const unsigned char* bytes, int size)
+{
+    if (size < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
+        SDL_SetError("not a BMP picture");
+        return nullptr;
+    }
+    const unsigned offset = readLe(bytes + 10, 4);
+    const unsigned header = readLe(bytes + 14, 4);
+    const int width = static_cast<int>(readLe(bytes + 18, 4));
+    const int signedHeight = static_cast<int>(readLe(bytes + 22, 4));
+    const unsigned bits = readLe(bytes + 28, 2);
+    const unsigned compression = readLe(bytes + 30, 4);
+    const int height = signedHeight < 0 ? -signedHeight : signedHeight;
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || compression != 0 ||
+        (bits != 8 && bits != 24 && bits != 32)) {
+        SDL_SetError("unsupported BMP picture (%u bits, compression %u)", bits, compression);
+        return nullptr;
+    }
+    const unsigned long stride = (static_cast<unsigned long>(width) * bits / 8 + 3) & ~3ul;
+    unsigned colours = bits == 8 ? readLe(bytes + 46, 4) : 0;
+    if (bits == 8 && colours == 0) {
+        colours = 256;
+    }
+    const unsigned long palette = 14ul + header;
+    if (offset + stride * static_cast<unsigned long>(height) > static_cast<unsigned long>(size) ||
+        palette + colours * 4ul > static_cast<unsigned long>(size) || colours > 256) {
+        SDL_SetError("BMP picture cut short");
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    // The browser's surfaces are RGBA bytes; SDL_MapRGB says so once, not per pixel.
+    const bool rgbaBytes = SDL_MapRGB(surface->format, 1, 2, 3) == 0xff030201u;
+    SDL_LockSurface(surface);
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row =
+            bytes + offset + stride * static_cast<unsigned long>(signedHeight > 0 ? height - 1 - y : y);
+        Uint32* out = pixels + static_cast<long>(y) * surface->pitch / 4;
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* bgr = bits == 8 ? bytes + palette + 4ul * (row[x] < colours ? row[x] : 0)
+                                                 : row + x * static_cast<int>(bits / 8);
+            out[x] = rgbaBytes ? 0xff000000u | Uint32{bgr[0]} << 16 | Uint32{bgr[1]} << 8 | bgr[2]
+                               : SDL_MapRGB(surface->format, bgr[2], bgr[1], bgr[0]);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return surface;
+}
+
+} // namespace
+
+// The last picture, read from the data package as the game reads its pictures.
+static SDL_Surface* loadLastPicture()
+{
+    std::FILE* file = std::fopen("bmp/orca.bmp", "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    return stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+}
+
+extern "C" SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* src, int freesrc)
+{
+    int size = 0;
+    const unsigned char* bytes = src != nullptr ? memoryStreamBytes(src, &size) : nullptr;
+    SDL_Surface* picture = nullptr;
+    if (bytes != nullptr) {
+        picture = decodeBmp(bytes, size);
+    } else {
+        SDL_SetError("no picture to read");
+    }
+    if (src != nullptr && freesrc != 0) {
+        SDL_FreeRW(src);
+    }
+    return picture;
 }
 
 // Asked only on the way out, to close the device: a page that ends has nothing

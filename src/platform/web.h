@@ -7,6 +7,11 @@
 
 #ifdef __EMSCRIPTEN__
 
+// Departure: web-table-after-first-picture. The browser's storage takes a
+// fifth of a second or more to open on a new visit: the page reads the table
+// while the brand picture shows, not before it.
+constexpr bool webReadsTableAfterFirstPicture = true;
+
 // The browser's canvas has no colour key: the key pixels of `surface` become
 // fully transparent instead. Returns true: the key is then taken care of.
 bool webKeyColour(SDL_Surface* surface);
@@ -20,6 +25,8 @@ void webStoreScores();
 [[noreturn]] void webEndGame();
 
 #else
+
+constexpr bool webReadsTableAfterFirstPicture = false;
 
 inline bool webKeyColour(SDL_Surface*)
 {

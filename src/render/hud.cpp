@@ -1,7 +1,7 @@
 #include "render/hud.h"
 
 #include "render/font.h"
-#include "render/scene.h"
+#include "render/picture.h"
 #include "render/surfaces.h"
 #include "world/rules.h"
 #include "world/step.h"

@@ -13,7 +13,7 @@ SDL_Surface* loadPictureOrExit(const char* path)
     SDL_Surface* picture = loadBmp(path);
     if (picture == nullptr) {
         std::fprintf(stderr, "Error loading %s: %s\n", path, SDL_GetError());
-        exitProgram(0);
+        exitProgram(ExitStatus::Ended);
     }
     return picture;
 }
@@ -35,4 +35,11 @@ void clearScreen(SDL_Surface* dst, Uint32 colour)
 {
     SDL_FillRect(dst, nullptr, colour);
     SDL_UpdateRect(dst, 0, 0, 0, 0);
+}
+
+void drawCornerIcon()
+{
+    SDL_Rect src = cornerIcon;
+    SDL_Rect at = {293, 223, 0, 0};
+    SDL_BlitSurface(spriteSheet, &src, screen, &at);
 }

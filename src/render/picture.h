@@ -15,3 +15,8 @@ void clearScreen(SDL_Surface* dst, Uint32 colour);
 // Loads a picture the game cannot do without; reports a failure exactly like
 // showPicture and ends the program with status 0.
 SDL_Surface* loadPictureOrExit(const char* path);
+
+// The sprite-sheet region of the small icon in the bottom-right corner of the
+// waiting screens, and the icon's drawing at (293, 223) on the screen.
+inline constexpr SDL_Rect cornerIcon = {0, 224, 25, 16};
+void drawCornerIcon();

@@ -145,10 +145,3 @@ int blitMirrored(SDL_Surface* sheet, const SDL_Rect& frame, SDL_Surface* dst, SD
     }
     return 0;
 }
-
-void drawCornerIcon()
-{
-    SDL_Rect src = cornerIcon;
-    SDL_Rect at = {293, 223, 0, 0};
-    SDL_BlitSurface(spriteSheet, &src, screen, &at);
-}

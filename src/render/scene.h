@@ -17,8 +17,3 @@ void drawWorld(SDL_Surface* dst, SDL_Surface* sheet);
 // Draws the sheet region `frame` flipped left-right with its top-left corner at
 // `point`, one blit per pixel column. Returns 0 or the first failing blit's result.
 int blitMirrored(SDL_Surface* sheet, const SDL_Rect& frame, SDL_Surface* dst, SDL_Rect point);
-
-// The sprite-sheet region of the small icon in the bottom-right corner of the
-// waiting screens, and the icon's drawing at (293, 223) on the screen.
-inline constexpr SDL_Rect cornerIcon = {0, 224, 25, 16};
-void drawCornerIcon();

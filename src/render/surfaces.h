@@ -5,6 +5,7 @@
 
 inline constexpr int screenWidth = 320;
 inline constexpr int screenHeight = 240;
+inline constexpr int screenDepth = 24; // bits per pixel: three bytes a pixel
 
 // Pictures draw nothing where they hold this colour.
 inline constexpr Uint8 keyRed = 255;

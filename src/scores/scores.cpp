@@ -77,6 +77,7 @@ char previousLetter(char c)
     return c == 'A' ? ' ' : 'Z';
 }
 
+// Not a bug: cursor-blanks-letter (docs/departures.md).
 // Moving the cursor blanks the character it lands on, so the name grows to the right.
 void moveNameCursor(int step)
 {
@@ -100,32 +101,32 @@ void drawNameEditor(SDL_Surface* dst)
     SDL_Flip(dst);
 }
 
-// One press in the name editor: -1 quit chord, 0 go on, 1 saved.
-int nameButton(Uint8 button)
+// One press in the name editor.
+NameStep nameButton(Uint8 button)
 {
     char& c = roundEntry.name[nameCursor];
     switch (button) {
     case ButtonUp:
         c = nextLetter(c);
-        return 0;
+        return NameStep::GoesOn;
     case ButtonDown:
         c = previousLetter(c);
-        return 0;
+        return NameStep::GoesOn;
     case ButtonLeft:
         moveNameCursor(-1);
-        return 0;
+        return NameStep::GoesOn;
     case ButtonRight:
         moveNameCursor(+1);
-        return 0;
+        return NameStep::GoesOn;
     case ButtonL:
     case ButtonR:
-        return pressShoulder(button) != 0 ? -1 : 0;
+        return pressShoulder(button) ? NameStep::Quit : NameStep::GoesOn;
     case ButtonA:
         saveHighScore();
-        return 1;
+        return NameStep::Saved;
     default:
         pressVolume(button);
-        return 0;
+        return NameStep::GoesOn;
     }
 }
 
@@ -135,7 +136,7 @@ int nameButton(Uint8 button)
 bool nextEditorEvent(SDL_Event* event)
 {
     for (Uint32 slept = 0;; slept += idlePollMs) {
-        if (nextEvent(event) != 0) {
+        if (nextEvent(event)) {
             return true;
         }
         if (slept >= idleRedrawMs) {
@@ -280,12 +281,12 @@ void showHighScores(SDL_Surface* dst)
     SDL_Flip(dst);
 }
 
-int editNameStep(SDL_Surface* dst)
+NameStep editNameStep(SDL_Surface* dst)
 {
     drawNameEditor(dst);
     SDL_Event event;
     if (!nextEditorEvent(&event)) {
-        return 0;
+        return NameStep::GoesOn;
     }
     if (event.type == SDL_JOYBUTTONDOWN) {
         return nameButton(event.jbutton.button);
@@ -299,9 +300,9 @@ int editNameStep(SDL_Surface* dst)
         // go with it: the entry is saved with the name as it stands, then the
         // game ends. The quit chord still leaves without saving.
         saveHighScore();
-        return editorSavedThenQuit;
+        return NameStep::SavedThenQuit;
     }
-    return 0;
+    return NameStep::GoesOn;
 }
 
 bool scoreQualifies()
@@ -334,15 +335,15 @@ bool enterHighScore(SDL_Surface* dst)
         for (;;) {
             drawNameBackdrop(dst, picture, firstPass);
             firstPass = false;
-            const int step = editNameStep(dst);
-            if (step < 0) {
+            const NameStep step = editNameStep(dst);
+            if (step == NameStep::Quit) {
                 exitToMenu(); // nothing is saved
             }
-            if (step == editorSavedThenQuit) {
+            if (step == NameStep::SavedThenQuit) {
                 SDL_FreeSurface(picture);
                 exitToMenu();
             }
-            if (step > 0) {
+            if (step == NameStep::Saved) {
                 break;
             }
         }

@@ -38,10 +38,11 @@ int compareScores(const ScoreEntry& a, const ScoreEntry& b);
 // table as it now stands and writes it; a failed save prints one line.
 void saveHighScore();
 void showHighScores(SDL_Surface* dst);
-// One redraw of the name editor and at most one event: -1 quit chord, 0 go on,
-// 1 saved, editorSavedThenQuit saved on the quit event and the game is to end.
-inline constexpr int editorSavedThenQuit = 2;
-int editNameStep(SDL_Surface* dst);
+// What one step of the name editor came to: it goes on, the quit chord, A
+// saved the name, or the quit event saved it and the game is to end.
+enum class NameStep : uint8_t { GoesOn, Quit, Saved, SavedThenQuit };
+// One redraw of the name editor and at most one event.
+NameStep editNameStep(SDL_Surface* dst);
 // True when the round's final score entered the table (and was saved).
 bool enterHighScore(SDL_Surface* dst);
 

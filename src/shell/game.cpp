@@ -5,6 +5,7 @@
 #include "exit/exit.h"
 #include "input/events.h"
 #include "platform/display.h"
+#include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
@@ -60,20 +61,13 @@ void finishRound()
     roundEntry.frames = game.frameCount;
 }
 
-void waitOrQuit()
-{
-    if (waitForButton() == 1) {
-        exitToMenu();
-    }
-}
-
 void waitAtGameOverBox()
 {
     // Departure: quit-offers-the-table. A quit at the game-over box (Escape,
     // closing the window, the quit chord) with a score that earns a place goes
     // on to the name editor: the natural "leave" key of a desktop must not
     // throw away an entry already earned. The editor itself can still leave.
-    if (waitForButton() == 1 && !scoreQualifies()) {
+    if (waitForButton() == PumpResult::Quit && !scoreQualifies()) {
         exitToMenu();
     }
 }
@@ -103,14 +97,14 @@ void startUp()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
         std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
     if (foundNoDisplay()) {
         std::fputs("Init err: no display found.\n", stderr);
-        exitProgram(1);
+        exitProgram(ExitStatus::Failed);
     }
     catchLostDisplay();
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
     if (screen == nullptr) {
         exitToMenu();
     }
@@ -123,7 +117,9 @@ void startUp()
     applyFullClip();
     SDL_ShowCursor(0);
     loadFont();
-    loadHighScores();
+    if (!webReadsTableAfterFirstPicture) {
+        loadHighScores();
+    }
     loadWorldFiles();
     game.savedCount = 0;
     game.killedCount = 0;
@@ -131,6 +127,9 @@ void startUp()
 
     showPicture(screen, "bmp/brand.bmp");
     playSound(SoundJingle, 0);
+    if (webReadsTableAfterFirstPicture) {
+        loadHighScores(); // the browser's storage answers while the picture shows
+    }
     waitOrQuit();
 
     showPicture(screen, "bmp/shoalward.bmp");
@@ -154,7 +153,32 @@ void startUp()
     playSoundLooped(SoundAmbient);
 }
 
-int16_t runFrame()
+void openHeadlessScreen()
+{
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) == -1) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        exitProgram(ExitStatus::Failed);
+    }
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        exitProgram(ExitStatus::Failed);
+    }
+    applyFullClip();
+}
+
+void startHeadless(unsigned seed)
+{
+    // The game's own order: audio opens before SDL starts.
+    loadSounds();
+    openHeadlessScreen();
+    loadFont();
+    std::srand(seed);
+    loadWorldFiles();
+    loadScenePictures();
+}
+
+PumpResult runFrame()
 {
     serviceSignal();
     if (game.paused != 0) {
@@ -213,7 +237,7 @@ void endRound()
     serviceSignal();
     drainEvents();
     waitAtGameOverBox();
-    if (playerFish().state != -1) {
+    if (playerFish().state != deadState) {
         return; // A started a new round
     }
     gameOver();
@@ -223,13 +247,13 @@ void runGame()
 {
     startUp();
     for (;;) {
-        if (runFrame() == 1) {
-            playerFish().state = -1;
+        if (runFrame() == PumpResult::Quit) {
+            playerFish().state = deadState;
             endRound();
             continue;
         }
         SDL_Delay(paceFrame(framePeriod));
-        if (playerFish().state == -1) {
+        if (playerFish().state == deadState) {
             endRound();
         }
     }

@@ -2,6 +2,8 @@
 // of a round and the game-over sequence.
 #pragma once
 
+#include "shell/pumps.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -22,9 +24,6 @@ Uint32 paceFrameAt(Uint32 now, Uint32 period);
 // a second call before the next round changes nothing.
 void finishRound();
 
-// Waits for a continue button; leaves the program when the player quits.
-void waitOrQuit();
-
 // The wait after the game-over box: returns on a continue button, and on a quit
 // when the round's score earns a place in the table (the name editor follows);
 // any other quit leaves the program.
@@ -35,8 +34,20 @@ void loadScenePictures();
 
 // Start-up from the banner to the "SAVE THE FISH" view.
 void startUp();
-// One pass of the main loop without its pacing: 1 when the player asked to quit.
-int16_t runFrame();
+
+// Tools and tests start the game headless, without the banner, the signal
+// handlers, the joystick or any screen that waits for a player. The caller's
+// environment picks SDL's dummy drivers; the working directory is a runtime
+// folder. Both end the program with a message when SDL cannot start.
+//
+// SDL's video and audio and the 320x240 24-bit screen, clipped whole.
+void openHeadlessScreen();
+// The effects, openHeadlessScreen, the font, the world files with the
+// creatures placed from `seed`, and the scene's pictures, in the game's own
+// order. The opening view's step is left to the caller.
+void startHeadless(unsigned seed);
+// One pass of the main loop without its pacing: Quit when the player asked to quit.
+PumpResult runFrame();
 // The end of a round: returns when A starts a new one, else runs the game over.
 void endRound();
 // The whole game; never returns.

@@ -1,11 +1,11 @@
 #include "shell/pumps.h"
 
+#include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "scores/scores.h"
-#include "shell/game.h"
 #include "sound/sound.h"
 #include "world/world.h"
 
@@ -17,6 +17,10 @@ constexpr int16_t stickDirection[8] = {Up, UpLeft, Left, DownLeft, Down, DownRig
 constexpr int lastPlayButton = ButtonVolumeDown;
 constexpr int lastWaitButton = ButtonClick;
 constexpr Uint32 continueSettleMs = 500;
+// B gives the player fish this much extra speed, which wears off frame by
+// frame; only once the last boost has nearly worn off.
+constexpr int16_t boostStart = 16;
+constexpr int16_t boostAgainBelow = 4;
 
 int16_t toggled(int16_t flag)
 {
@@ -51,48 +55,48 @@ void resumeOrRespawn()
     }
 }
 
-// One press during play; 1 when it completes the quit chord.
-int16_t playButton(Uint8 button)
+// One press during play; Quit when it completes the quit chord.
+PumpResult playButton(Uint8 button)
 {
     if (button > lastPlayButton) {
-        return 0;
+        return PumpResult::GoOn;
     }
     if (button <= ButtonUpRight) {
         playerFish().heading = stickDirection[button];
-        return 0;
+        return PumpResult::GoOn;
     }
     switch (button) {
     case ButtonL:
-        if (pressShoulder(button) != 0) {
-            return 1;
+        if (pressShoulder(button)) {
+            return PumpResult::Quit;
         }
         togglePause();
-        return 0;
+        return PumpResult::GoOn;
     case ButtonR:
-        if (pressShoulder(button) != 0) {
-            return 1;
+        if (pressShoulder(button)) {
+            return PumpResult::Quit;
         }
         playSound(SoundCalm, 0);
         showHelpScreens();
-        return 0;
+        return PumpResult::GoOn;
     case ButtonA:
         resumeOrRespawn();
-        return 0;
+        return PumpResult::GoOn;
     case ButtonB:
-        if (game.boost < 4) {
-            game.boost = 16;
+        if (game.boost < boostAgainBelow) {
+            game.boost = boostStart;
         }
-        return 0;
+        return PumpResult::GoOn;
     case ButtonX:
         game.mapView = toggled(game.mapView);
-        return 0;
+        return PumpResult::GoOn;
     default:
         pressVolume(button);
-        return 0;
+        return PumpResult::GoOn;
     }
 }
 
-enum WaitOutcome { WaitGoesOn, WaitContinue, WaitQuit };
+enum class WaitOutcome { GoesOn, Continue, Quit };
 
 // One press between screens.
 WaitOutcome waitButton(Uint8 button)
@@ -103,21 +107,21 @@ WaitOutcome waitButton(Uint8 button)
     case ButtonB:
     case ButtonY:
     case ButtonClick:
-        return WaitContinue;
+        return WaitOutcome::Continue;
     case ButtonA:
         if (playerFishDead()) {
             resetRound();
         }
-        return WaitContinue;
+        return WaitOutcome::Continue;
     case ButtonX:
         game.mapView = toggled(game.mapView);
-        return WaitGoesOn;
+        return WaitOutcome::GoesOn;
     case ButtonL:
     case ButtonR:
-        return pressShoulder(button) != 0 ? WaitQuit : WaitGoesOn;
+        return pressShoulder(button) ? WaitOutcome::Quit : WaitOutcome::GoesOn;
     default:
         pressVolume(button);
-        return WaitGoesOn; // the stick and anything above the click
+        return WaitOutcome::GoesOn; // the stick and anything above the click
     }
 }
 
@@ -136,29 +140,29 @@ void pressHeldDirectionAgain()
 
 } // namespace
 
-int16_t pollGameInput()
+PumpResult pollGameInput()
 {
     SDL_Event event;
-    while (nextEvent(&event) != 0) {
+    while (nextEvent(&event)) {
         if (event.type == SDL_QUIT) {
-            return 1;
+            return PumpResult::Quit;
         }
         if (event.type == SDL_JOYBUTTONUP) {
             releaseShoulder(event.jbutton.button);
-        } else if (event.type == SDL_JOYBUTTONDOWN && playButton(event.jbutton.button) != 0) {
-            return 1;
+        } else if (event.type == SDL_JOYBUTTONDOWN && playButton(event.jbutton.button) == PumpResult::Quit) {
+            return PumpResult::Quit;
         }
     }
     pressHeldDirectionAgain();
-    return 0;
+    return PumpResult::GoOn;
 }
 
-int16_t waitForButton()
+PumpResult waitForButton()
 {
     int count = 0;
     for (;;) {
         SDL_Event event;
-        if (nextEvent(&event) == 0) {
+        if (!nextEvent(&event)) {
             if (count > 0) {
                 break;
             }
@@ -166,22 +170,29 @@ int16_t waitForButton()
             continue;
         }
         if (event.type == SDL_QUIT) {
-            return 1;
+            return PumpResult::Quit;
         }
         if (event.type == SDL_JOYBUTTONUP) {
             releaseShoulder(event.jbutton.button);
         } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
             const WaitOutcome outcome = waitButton(event.jbutton.button);
-            if (outcome == WaitQuit) {
-                return 1;
+            if (outcome == WaitOutcome::Quit) {
+                return PumpResult::Quit;
             }
-            count += outcome == WaitContinue;
+            count += outcome == WaitOutcome::Continue;
         }
     }
     // Let a button that is still bouncing or held settle, then forget whatever came meanwhile.
     SDL_Delay(continueSettleMs);
     drainEvents();
-    return 0;
+    return PumpResult::GoOn;
+}
+
+void waitOrQuit()
+{
+    if (waitForButton() == PumpResult::Quit) {
+        exitToMenu();
+    }
 }
 
 void showHelpScreens()

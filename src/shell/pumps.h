@@ -3,11 +3,18 @@
 
 #include <cstdint>
 
-// Once per frame during play: handles every pending event. 1 = quit, 0 = otherwise.
-int16_t pollGameInput();
+// What a pump found: the player asked to quit (the L+R chord, or the window
+// closed), or the game goes on.
+enum class PumpResult : uint8_t { GoOn, Quit };
 
-// Between screens: waits for a continue button. 1 = quit, 0 = continue.
-int16_t waitForButton();
+// Once per frame during play: handles every pending event.
+PumpResult pollGameInput();
+
+// Between screens: waits for a continue button.
+PumpResult waitForButton();
+
+// Waits for a continue button; leaves the program when the player quits.
+void waitOrQuit();
 
 // The two help pages and the high-score table, each followed by a wait.
 void showHelpScreens();

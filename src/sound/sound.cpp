@@ -14,8 +14,19 @@ Mix_Chunk** sounds = nullptr;
 // effects are loaded, so the first press of volume down is softer and the
 // first press of volume up louder.
 int volume = loadVolume;
+SoundOutput soundOutput = SoundOutput::Mixer;
+std::vector<SoundCall> soundCalls;
 
 namespace {
+
+// A call that does not go to the mixer: recorded, or dropped. Out of line, so
+// that the game's calls pay only for the test of soundOutput.
+[[gnu::noinline]] void bypassMixer(std::string_view what, int first, int second)
+{
+    if (soundOutput == SoundOutput::Record) {
+        soundCalls.push_back({what, first, second});
+    }
+}
 
 constexpr int audioRate = 22050;
 constexpr int audioChannels = 2;
@@ -92,6 +103,10 @@ bool reserveEffectChannels()
 
 void playSound(int16_t index, int16_t loops)
 {
+    if (soundOutput != SoundOutput::Mixer) {
+        bypassMixer("play", index, loops);
+        return;
+    }
     if (!isSlot(index)) {
         // Departure: sound-index-outside-table. No slot, no channel of its own: the mixer would take -1 as "any free
         // channel" and a larger index as past its table.
@@ -109,11 +124,19 @@ void playSound(int16_t index, int16_t loops)
 
 void playSoundLooped(int16_t index)
 {
+    if (soundOutput != SoundOutput::Mixer) {
+        bypassMixer("loop", index, 0);
+        return;
+    }
     playSound(index, -1);
 }
 
 void stopSound(int16_t index)
 {
+    if (soundOutput != SoundOutput::Mixer) {
+        bypassMixer("stop", index, 0);
+        return;
+    }
     // Departure: sound-index-outside-table. Halting -1 would silence every channel; an index with no slot stops nothing.
     if (isSlot(index) && Mix_Playing(index) != 0) {
         Mix_HaltChannel(index);
@@ -122,6 +145,10 @@ void stopSound(int16_t index)
 
 void changeVolume(int delta)
 {
+    if (soundOutput != SoundOutput::Mixer) {
+        bypassMixer("volume", delta, 0);
+        return;
+    }
     const long long next = static_cast<long long>(volume) + delta;
     volume = static_cast<int>(next > maxVolume ? maxVolume : next < 0 ? 0 : next);
     setChunkVolumes(volume);

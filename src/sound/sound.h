@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 struct Mix_Chunk;
 struct SDL_RWops;
@@ -41,6 +43,25 @@ void reportEffectFailure(const char* path, const char* reason);
 // One reserved channel per slot, and every effect at loadVolume; false when
 // the mixer could not make as many channels as there are slots.
 bool reserveEffectChannels();
+// Where playSound, playSoundLooped, stopSound and changeVolume go: the mixer
+// (the game), a record that tests read to see which effects a screen plays and
+// in what order, or nowhere (tools that play rounds in silence). Recording and
+// silence touch neither the mixer nor the volume setting, so they need no
+// audio device and no effect files.
+enum class SoundOutput : uint8_t { Mixer, Record, Silent };
+extern SoundOutput soundOutput;
+
+// One recorded call.
+struct SoundCall {
+    std::string_view what; // "play", "loop", "stop" or "volume"
+    int first;             // the sound, or the volume change
+    int second;            // play's loops; 0 otherwise
+
+    bool operator==(const SoundCall&) const = default;
+};
+// The calls made while soundOutput is Record, oldest first.
+extern std::vector<SoundCall> soundCalls;
+
 // Restarts effect `index` on its own channel; loops -1 plays until stopped.
 void playSound(int16_t index, int16_t loops);
 void playSoundLooped(int16_t index);

@@ -1,11 +1,9 @@
 #include "world/caches.h"
 
-#include "world/step.h"
-#include "world/world.h"
-
 #include <cstdlib>
 
 FrameCaches frameCaches;
+ShownFrame shownFrame = {{0, 0, 0, 0}, nullptr, 0, false};
 
 namespace {
 
@@ -18,12 +16,12 @@ T* table(int count)
 
 } // namespace
 
-bool sizeFrameCaches()
+bool sizeFrameCaches(int fishCount, int predatorCount, int islandCount)
 {
     freeFrameCaches();
-    const int islands = game.islandCount > 0 ? game.islandCount : 0;
-    const int predators = game.predatorCount > 0 ? game.predatorCount : 0;
-    const int creatures = (game.fishCount > 0 ? game.fishCount : 0) + predators;
+    const int islands = islandCount > 0 ? islandCount : 0;
+    const int predators = predatorCount > 0 ? predatorCount : 0;
+    const int creatures = (fishCount > 0 ? fishCount : 0) + predators;
     frameCaches.islandBoxes = table<WorldRect>(islands);
     frameCaches.schoolReach = table<Reach>(predators);
     frameCaches.shown = table<ShownCreature>(creatures);

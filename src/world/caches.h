@@ -3,7 +3,7 @@
 // a small world does not carry tables for the largest one the counts allow.
 #pragma once
 
-#include "world/geometry.h"
+#include "world/rect.h"
 
 #include <cstdint>
 
@@ -35,8 +35,19 @@ struct FrameCaches {
 };
 extern FrameCaches frameCaches;
 
-// Sizes the caches to the world's current tables (fish, predators, islands),
-// releasing the old ones. False when they cannot be allocated. Called once the
-// world is loaded, and again by anything that replaces the tables.
-bool sizeFrameCaches();
+// What the last rule half of the frame step recorded for the drawing. Its list
+// lives in frameCaches.shown, so releasing the caches empties it.
+struct ShownFrame {
+    WorldRect view;       // the part of the world shown, around the player fish
+    ShownCreature* shown; // school fish, the player fish, then predators, in drawing order
+    int shownCount;
+    bool roundOver; // the player fish was dead before this frame's loss check
+};
+extern ShownFrame shownFrame;
+
+// Sizes the caches to a world of these many fish, predators and islands (the
+// counts of its tables; a negative count is taken as none), releasing the old
+// ones. False when they cannot be allocated. Called once the world is loaded,
+// and again by anything that replaces the tables.
+bool sizeFrameCaches(int fishCount, int predatorCount, int islandCount);
 void freeFrameCaches();

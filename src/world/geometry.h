@@ -1,19 +1,10 @@
 // Rectangles of the ocean world and the random turn every creature uses.
 #pragma once
 
+#include "world/rect.h"
 #include "world/world.h"
 
 #include <cstdint>
-
-// Four 16-bit edges. Left and top are signed; right and bottom are read
-// unsigned, so an edge stored as -5 acts as 65531. A Current's first four
-// fields have exactly this layout.
-struct WorldRect {
-    int16_t left;
-    int16_t top;
-    uint16_t right;
-    uint16_t bottom;
-};
 
 inline WorldRect currentRect(const Current& c)
 {

@@ -4,42 +4,9 @@
 #include "world/movement.h"
 #include "world/rules.h"
 
-ShownFrame shownFrame = {{0, 0, 0, 0}, nullptr, 0, false};
-
 namespace {
 
-// Which sprite each kind of creature shows for a heading, and whether the
-// right-facing picture is drawn mirrored. keepSprite leaves the sprite of an
-// earlier frame in place.
-constexpr int16_t keepSprite = -1;
-
 enum class Role { FreeFish, SavedFish, PlayerFish, Predator };
-
-struct HeadingSprites {
-    int16_t freeFish;
-    int16_t savedFish;
-    int16_t playerFish;
-    int16_t predator;
-    bool mirrored;
-};
-
-constexpr HeadingSprites headingSprites[10] = {
-    {keepSprite, keepSprite, keepSprite, 2, false}, // not a direction
-    {9, 19, 14, 3, true},                           // 1 down-left
-    {6, 16, 11, 4, false},                          // 2 down
-    {9, 19, 14, 3, false},                          // 3 down-right
-    {7, 17, 12, 0, true},                           // 4 left
-    {keepSprite, keepSprite, keepSprite, 2, false}, // 5 none
-    {7, 17, 12, 0, false},                          // 6 right
-    {8, 18, 13, 1, true},                           // 7 up-left
-    {5, 15, 10, 2, false},                          // 8 up
-    {8, 18, 13, 1, false},                          // 9 up-right
-};
-
-const HeadingSprites& headingSpritesOf(int heading)
-{
-    return heading >= 1 && heading <= 9 ? headingSprites[heading] : headingSprites[0];
-}
 
 int16_t spriteForRole(const HeadingSprites& row, Role role)
 {

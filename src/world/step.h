@@ -12,17 +12,40 @@
 
 #include <cstdint>
 
+// Which sprite each kind of creature shows for a heading, and whether the
+// right-facing picture is drawn mirrored. keepSprite leaves the sprite of an
+// earlier frame in place. The drawing tests read the table from here.
+inline constexpr int16_t keepSprite = -1;
+
+struct HeadingSprites {
+    int16_t freeFish;
+    int16_t savedFish;
+    int16_t playerFish;
+    int16_t predator;
+    bool mirrored;
+};
+
+inline constexpr HeadingSprites headingSprites[10] = {
+    {keepSprite, keepSprite, keepSprite, 2, false}, // not a direction
+    {9, 19, 14, 3, true},                           // 1 down-left
+    {6, 16, 11, 4, false},                          // 2 down
+    {9, 19, 14, 3, false},                          // 3 down-right
+    {7, 17, 12, 0, true},                           // 4 left
+    {keepSprite, keepSprite, keepSprite, 2, false}, // 5 none
+    {7, 17, 12, 0, false},                          // 6 right
+    {8, 18, 13, 1, true},                           // 7 up-left
+    {5, 15, 10, 2, false},                          // 8 up
+    {8, 18, 13, 1, false},                          // 9 up-right
+};
+
+// The row of a heading; anything outside 1..9 takes the row of "not a direction".
+inline const HeadingSprites& headingSpritesOf(int heading)
+{
+    return heading >= 1 && heading <= 9 ? headingSprites[heading] : headingSprites[0];
+}
+
 // Every 25 running frames one more predator joins the hunt.
 inline constexpr int predatorRampFrames = 25;
-
-// What the last rule half recorded for the drawing.
-struct ShownFrame {
-    WorldRect view;       // the part of the world shown, around the player fish
-    ShownCreature* shown; // school fish, the player fish, then predators, in drawing order
-    int shownCount;
-    bool roundOver; // the player fish was dead before this frame's loss check
-};
-extern ShownFrame shownFrame;
 
 // Membership, movement, the frame counter, the predator ramp and the encounters
 // of one running frame.

@@ -41,6 +41,10 @@ struct Creature {
 };
 static_assert(sizeof(Creature) == 24, "Creature is twelve 16-bit fields");
 
+// The state of a dead fish, the player's included.
+inline constexpr int16_t deadState = -1;
+
+// Not a bug: unsigned-far-edges (docs/departures.md).
 // A region of ocean that pushes every fish inside it. The first four fields are
 // two corners; right and bottom are unsigned, so a negative value acts as a huge one.
 struct Current {

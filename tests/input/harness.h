@@ -2,14 +2,16 @@
 // 320x240 screen, helpers that queue events, pictures made on the spot, and a
 // recorder of the sound calls and sleeps the game makes.
 //
-// The recorder replaces playSound, playSoundLooped, stopSound, changeVolume,
-// SDL_Delay and SDL_GetTicks at link time (ld --wrap), so the tests see every call in order and
-// can hand in input "while the game sleeps": a batch of idleInput is queued at
-// each short sleep (a wait or the name editor finding nothing to do), a batch of
+// The sound unit records its calls into soundCalls (its Record output, on for
+// the whole test program), and the recorder replaces SDL_Delay and SDL_GetTicks
+// at link time (ld --wrap), so the tests see every call in order and can hand
+// in input "while the game sleeps": a batch of idleInput is queued at each
+// short sleep (a wait or the name editor finding nothing to do), a batch of
 // settleInput at each long one (the pause after a continue button).
 #pragma once
 
 #include "render/surfaces.h"
+#include "sound/sound.h"
 
 #include <SDL.h>
 
@@ -17,15 +19,6 @@
 #include <string>
 #include <vector>
 
-struct SoundCall {
-    std::string what; // "play", "loop", "stop" or "volume"
-    int first;        // the sound, or the volume change
-    int second;       // play's loops; 0 otherwise
-
-    bool operator==(const SoundCall&) const = default;
-};
-
-extern std::vector<SoundCall> soundCalls;
 extern std::vector<Uint32> delays;
 extern std::deque<std::vector<SDL_Event>> idleInput;
 extern std::deque<std::vector<SDL_Event>> settleInput;
@@ -42,6 +35,9 @@ void resetRecorder();
 void startVideo();
 // Drops whatever is queued, without looking at it.
 void clearQueue();
+// How a test of the pumps or the name editor begins: the screen, an empty
+// queue and a recorder with nothing in it.
+void beginRecordedTest();
 
 SDL_Event buttonEvent(Uint8 button, bool down = true);
 SDL_Event keyEvent(SDLKey key, bool down = true, SDLMod mod = KMOD_NONE);

@@ -74,7 +74,7 @@ protected:
         fakeTicks += 55;
         moveCreatures();
         resolveEncounters();
-        EXPECT_EQ(pollGameInput(), 0);
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     }
 };
 
@@ -132,13 +132,13 @@ TEST(HeldDirectionRaw, AConsoleStickPressIsNotPressedAgain)
     place(playerFish(), 320, 10, Right, 1);
     playerFish().speed = 4;
     pushButton(ButtonUp); // held on the console: no release comes
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     ASSERT_EQ(playerFish().heading, Up);
     std::srand(7);
     const int16_t turned = newRandomHeading(Up);
     std::srand(7);
     moveCreatures();
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(playerFish().heading, turned);
     clearQueue();
     resetGameState();

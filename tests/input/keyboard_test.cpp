@@ -34,7 +34,7 @@ std::vector<Seen> takeAll()
 {
     std::vector<Seen> seen;
     SDL_Event e;
-    while (nextEvent(&e) != 0) {
+    while (nextEvent(&e)) {
         const bool isButton = e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP;
         if (isButton) {
             EXPECT_EQ(e.jbutton.which, 0) << "keys stand for joystick 0";
@@ -186,16 +186,16 @@ TEST_F(KeyboardTest, UnlistedKeysAreSkippedAndOtherEventsPassUnchanged)
     push(quitEvent());
 
     SDL_Event e;
-    ASSERT_EQ(nextEvent(&e), 1);
+    ASSERT_TRUE(nextEvent(&e));
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN) << "the skipped keys do not end the poll";
     EXPECT_EQ(e.jbutton.button, 5);
     EXPECT_EQ(e.jbutton.state, SDL_PRESSED);
-    ASSERT_EQ(nextEvent(&e), 1);
+    ASSERT_TRUE(nextEvent(&e));
     EXPECT_EQ(e.type, SDL_VIDEORESIZE);
     EXPECT_EQ(e.resize.w, 640);
-    ASSERT_EQ(nextEvent(&e), 1);
+    ASSERT_TRUE(nextEvent(&e));
     EXPECT_EQ(e.type, SDL_QUIT);
-    EXPECT_EQ(nextEvent(&e), 0);
+    EXPECT_FALSE(nextEvent(&e));
 }
 
 TEST_F(KeyboardTest, AltReturnTogglesFullscreenWithoutAButton)

@@ -20,10 +20,7 @@ class PlayInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startVideo();
-        ASSERT_NE(screen, nullptr);
-        clearQueue();
-        resetRecorder();
+        beginRecordedTest();
         makeWorld(3, 1, 1, 0, 0);
         game.worldWidth = 640;
         game.worldHeight = 480;
@@ -44,26 +41,26 @@ TEST_F(PlayInputTest, LThenRPausesThenQuitsWithThePauseStillSet)
     pushButton(ButtonL);
     pushButton(ButtonR);
     pushButton(ButtonX); // after the chord: stays queued
-    EXPECT_EQ(pollGameInput(), 1);
+    EXPECT_EQ(pollGameInput(), PumpResult::Quit);
     EXPECT_EQ(game.paused, 1);
     EXPECT_EQ(game.leftHeld, 1);
     EXPECT_EQ(game.rightHeld, 1);
     EXPECT_EQ(soundCalls, (Calls{{"stop", 1, 0}})) << "R completed the chord: no help sound";
     EXPECT_EQ(game.mapView, 0);
 
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(game.mapView, 1) << "the event after the chord is left for the next pump";
 }
 
 TEST_F(PlayInputTest, LTogglesThePauseAndSilencesOrRestartsTheAmbientLoop)
 {
     tapButton(ButtonL);
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(game.paused, 1);
     EXPECT_EQ(game.leftHeld, 0) << "the release clears the flag";
     tapButton(ButtonL);
     pushButton(ButtonR, false);
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(game.paused, 0);
     EXPECT_EQ(game.rightHeld, 0);
     EXPECT_EQ(soundCalls, (Calls{{"stop", 1, 0}, {"loop", 1, 0}}));
@@ -73,9 +70,9 @@ TEST_F(PlayInputTest, QuitEventReturnsAtOnceAndLeavesLaterEventsQueued)
 {
     push(quitEvent());
     pushButton(ButtonB);
-    EXPECT_EQ(pollGameInput(), 1);
+    EXPECT_EQ(pollGameInput(), PumpResult::Quit);
     EXPECT_EQ(game.boost, 0);
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(game.boost, 16);
 }
 
@@ -98,7 +95,7 @@ TEST_F(PlayInputTest, AResumesAPausedRoundAndRespawnsADeadPlayerFish)
         playerFish().state = static_cast<int16_t>(c.state);
         game.savedCount = 7;
         pushButton(ButtonA);
-        EXPECT_EQ(pollGameInput(), 0);
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
         EXPECT_EQ(game.paused, 0);
         EXPECT_EQ(playerFish().state, c.stateAfter);
         EXPECT_EQ(game.savedCount, c.state < 0 ? 0 : 7) << "only a dead player fish starts a new round";
@@ -111,7 +108,7 @@ TEST_F(PlayInputTest, BBoostsOnlyWhenTheBoostHasRunDownBelowFour)
     for (const auto& [before, after] : {std::pair{0, 16}, {3, 16}, {4, 4}, {10, 10}, {16, 16}}) {
         game.boost = static_cast<int16_t>(before);
         tapButton(ButtonB);
-        EXPECT_EQ(pollGameInput(), 0);
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
         EXPECT_EQ(game.boost, after) << "boost " << before;
     }
 }
@@ -119,12 +116,12 @@ TEST_F(PlayInputTest, BBoostsOnlyWhenTheBoostHasRunDownBelowFour)
 TEST_F(PlayInputTest, XTogglesTheMapOncePerPress)
 {
     tapButton(ButtonX);
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(game.mapView, 1);
     tapButton(ButtonX);
     tapButton(ButtonX);
     tapButton(ButtonX);
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(game.mapView, 0) << "every pending event is handled in one call";
 }
 
@@ -134,7 +131,7 @@ TEST_F(PlayInputTest, VolumeButtonsMoveTheVolumeAndPlayTheFeedbackSound)
     ASSERT_EQ(volume, loadVolume);
     tapButton(ButtonVolumeUp);
     tapButton(ButtonVolumeDown);
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(soundCalls,
               (Calls{{"volume", 128 - loadVolume, 0}, {"play", 0, 0}, {"volume", 81 - loadVolume, 0}, {"play", 0, 0}}));
 }
@@ -145,18 +142,18 @@ TEST_F(PlayInputTest, AStickPressSetsTheHeadingOnceAndItsReleaseChangesNothing)
     for (Uint8 button = 0; button < 8; ++button) {
         playerFish().heading = None;
         pushButton(button);
-        EXPECT_EQ(pollGameInput(), 0);
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
         EXPECT_EQ(playerFish().heading, headings[button]) << "button " << int{button};
 
         playerFish().heading = None; // steered elsewhere meanwhile
         pushButton(button, false);
-        EXPECT_EQ(pollGameInput(), 0);
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
         EXPECT_EQ(playerFish().heading, None) << "release of button " << int{button};
     }
     // Two presses in one frame: the later one holds.
     pushButton(ButtonUp);
     pushButton(ButtonDownRight);
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(playerFish().heading, DownRight);
 }
 
@@ -165,7 +162,7 @@ TEST_F(PlayInputTest, StartSelectYClickAndButtonsAbove17ChangeNothing)
     for (int button : {8, 9, 15, 18, 19, 200}) {
         tapButton(static_cast<Uint8>(button));
     }
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(game.paused, 0);
     EXPECT_EQ(game.mapView, 0);
     EXPECT_EQ(game.boost, 0);
@@ -199,7 +196,7 @@ TEST_F(HelpTest, ROpensTheHelpWithItsSoundAndPlayGoesOnAfterIt)
     pushButton(ButtonStart);                                          // leaves the help page
     idleInput = {{buttonEvent(ButtonR, false), buttonEvent(ButtonY)}, // leaves the controls page
                  {buttonEvent(ButtonClick)}};                         // leaves the table
-    EXPECT_EQ(pollGameInput(), 0);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_TRUE(idleInput.empty()) << "each page waited for its own button";
     EXPECT_EQ(soundCalls, (Calls{{"play", 3, 0}}));
     EXPECT_EQ(game.rightHeld, 0);

@@ -22,13 +22,13 @@ TEST(RawButtons, EveryConsoleNumberPassesTheEventSourceUnchanged)
     SDL_Event event;
     for (int button = ButtonUp; button <= ButtonClick; ++button) {
         for (const Uint8 type : {Uint8(SDL_JOYBUTTONDOWN), Uint8(SDL_JOYBUTTONUP)}) {
-            ASSERT_EQ(nextEvent(&event), 1) << "button " << button;
+            ASSERT_TRUE(nextEvent(&event)) << "button " << button;
             EXPECT_EQ(event.type, type) << "button " << button;
             EXPECT_EQ(event.jbutton.which, 0);
             EXPECT_EQ(event.jbutton.button, button);
         }
     }
-    EXPECT_EQ(nextEvent(&event), 0);
+    EXPECT_FALSE(nextEvent(&event));
 }
 
 TEST(RawButtons, StickAxisAndHatEventsPassUnchanged)
@@ -46,13 +46,13 @@ TEST(RawButtons, StickAxisAndHatEventsPassUnchanged)
     hat.jhat.value = SDL_HAT_UP;
     push(hat);
     SDL_Event event;
-    ASSERT_EQ(nextEvent(&event), 1);
+    ASSERT_TRUE(nextEvent(&event));
     EXPECT_EQ(event.type, SDL_JOYAXISMOTION);
     EXPECT_EQ(event.jaxis.value, 30000);
-    ASSERT_EQ(nextEvent(&event), 1);
+    ASSERT_TRUE(nextEvent(&event));
     EXPECT_EQ(event.type, SDL_JOYHATMOTION);
     EXPECT_EQ(event.jhat.value, SDL_HAT_UP);
-    EXPECT_EQ(nextEvent(&event), 0);
+    EXPECT_FALSE(nextEvent(&event));
 }
 
 } // namespace

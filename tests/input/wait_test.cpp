@@ -22,10 +22,7 @@ class WaitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startVideo();
-        ASSERT_NE(screen, nullptr);
-        clearQueue();
-        resetRecorder();
+        beginRecordedTest();
         makeWorld(2, 1, 1, 0, 0);
         playerFish().state = 1;
     }
@@ -44,7 +41,7 @@ TEST_F(WaitTest, EachContinueButtonEndsTheWaitAfterTheSettlePause)
         resetRecorder();
         pushButton(button);
         settleInput = {{buttonEvent(ButtonX), buttonEvent(ButtonStart)}}; // arrives during the pause
-        EXPECT_EQ(waitForButton(), 0) << "button " << int{button};
+        EXPECT_EQ(waitForButton(), PumpResult::GoOn) << "button " << int{button};
         EXPECT_EQ(delays, (std::vector<Uint32>{500})) << "button " << int{button};
         EXPECT_EQ(game.mapView, 0) << "what came during the pause is dropped unseen";
         SDL_Event e;
@@ -63,7 +60,7 @@ TEST_F(WaitTest, StickXVolumeAndOtherButtonsDoNotEndTheWait)
     tapButton(ButtonR);
     tapButton(19);
     idleInput = {{}, {}, {buttonEvent(ButtonStart)}};
-    EXPECT_EQ(waitForButton(), 0);
+    EXPECT_EQ(waitForButton(), PumpResult::GoOn);
     EXPECT_TRUE(idleInput.empty()) << "the wait went on until start came";
     EXPECT_EQ(game.mapView, 1) << "X toggles the map without ending the wait";
     EXPECT_EQ(soundCalls, (Calls{{"volume", volumeStepFrom(volume, true), 0}, {"play", 0, 0}}));
@@ -82,7 +79,7 @@ TEST_F(WaitTest, ARespawnsOnlyADeadPlayerFishAndContinues)
         playerFish().state = static_cast<int16_t>(state);
         game.rescuePoints = 9;
         pushButton(ButtonA);
-        EXPECT_EQ(waitForButton(), 0);
+        EXPECT_EQ(waitForButton(), PumpResult::GoOn);
         EXPECT_EQ(playerFish().state, 1);
         EXPECT_EQ(game.rescuePoints, state < 0 ? 0 : 9);
         EXPECT_EQ(soundCalls, (state < 0 ? Calls{{"loop", 1, 0}} : Calls{}));
@@ -97,7 +94,7 @@ TEST_F(WaitTest, AChordLaterInTheSameBurstWinsOverContinueButtons)
     pushButton(ButtonB);
     pushButton(ButtonR);
     pushButton(ButtonY); // after the chord: left queued
-    EXPECT_EQ(waitForButton(), 1);
+    EXPECT_EQ(waitForButton(), PumpResult::Quit);
     EXPECT_EQ(settlePauses(), 0);
     SDL_Event e;
     ASSERT_EQ(SDL_PollEvent(&e), 1);
@@ -108,11 +105,11 @@ TEST_F(WaitTest, TheQuitEventEndsTheWaitAtOnce)
 {
     pushButton(ButtonStart);
     push(quitEvent());
-    EXPECT_EQ(waitForButton(), 1);
+    EXPECT_EQ(waitForButton(), PumpResult::Quit);
     EXPECT_EQ(settlePauses(), 0);
 
     idleInput = {{}, {keyEvent(SDLK_ESCAPE)}};
-    EXPECT_EQ(waitForButton(), 1) << "Escape on a desktop";
+    EXPECT_EQ(waitForButton(), PumpResult::Quit) << "Escape on a desktop";
 }
 
 TEST_F(WaitTest, ReleasesDroppedInTheSettlePauseLeaveTheFlagsSet)
@@ -120,12 +117,12 @@ TEST_F(WaitTest, ReleasesDroppedInTheSettlePauseLeaveTheFlagsSet)
     pushButton(ButtonR);
     pushButton(ButtonStart);
     settleInput = {{buttonEvent(ButtonR, false)}};
-    EXPECT_EQ(waitForButton(), 0);
+    EXPECT_EQ(waitForButton(), PumpResult::GoOn);
     EXPECT_EQ(game.rightHeld, 1) << "the release was drained, not handled";
 
     // Later, a single press of L completes the chord.
     pushButton(ButtonL);
-    EXPECT_EQ(waitForButton(), 1);
+    EXPECT_EQ(waitForButton(), PumpResult::Quit);
 }
 
 TEST_F(WaitTest, FlagsLeftFromAChordCompleteItOnASinglePress)
@@ -133,7 +130,7 @@ TEST_F(WaitTest, FlagsLeftFromAChordCompleteItOnASinglePress)
     game.leftHeld = 1;
     game.rightHeld = 1;
     pushButton(ButtonR);
-    EXPECT_EQ(waitForButton(), 1);
+    EXPECT_EQ(waitForButton(), PumpResult::Quit);
 
     // Released in the wait itself, they are forgotten.
     game.leftHeld = 1;
@@ -142,7 +139,7 @@ TEST_F(WaitTest, FlagsLeftFromAChordCompleteItOnASinglePress)
     pushButton(ButtonR, false);
     pushButton(ButtonL);
     pushButton(ButtonStart);
-    EXPECT_EQ(waitForButton(), 0);
+    EXPECT_EQ(waitForButton(), PumpResult::GoOn);
     EXPECT_EQ(game.leftHeld, 1);
     EXPECT_EQ(game.rightHeld, 0);
 }
@@ -154,7 +151,7 @@ TEST_F(WaitTest, AnIdleWaitCostsAlmostNoProcessorTime)
     idleInput.push_back({buttonEvent(ButtonStart)});
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds();
-    EXPECT_EQ(waitForButton(), 0);
+    EXPECT_EQ(waitForButton(), PumpResult::GoOn);
     const double cpu = cpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     RecordProperty("idle_wait_cpu_percent", std::to_string(100.0 * cpu / wall));

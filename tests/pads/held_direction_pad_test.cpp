@@ -30,7 +30,7 @@ class HeldPadDirectionTest : public WithPadLayer<::testing::TestWithParam<PadHol
 protected:
     static void runOneFrame()
     {
-        ASSERT_EQ(runFrame(), 0);
+        ASSERT_EQ(runFrame(), PumpResult::GoOn);
         ASSERT_GE(playerFish().state, 0) << "the player fish was eaten";
     }
 };

@@ -145,14 +145,14 @@ TEST(PadLayer, OffLeavesTheJoysticksNumbersAndOtherEventsAlone)
     pushPad(padDown(PadDpadUp));
     pushPad(axis(PadLeftX, 32767));
     SDL_Event event;
-    ASSERT_EQ(nextEvent(&event), 1);
+    ASSERT_TRUE(nextEvent(&event));
     EXPECT_EQ(event.jbutton.button, PadA);
-    ASSERT_EQ(nextEvent(&event), 1);
+    ASSERT_TRUE(nextEvent(&event));
     EXPECT_EQ(event.jbutton.button, PadDpadUp);
-    ASSERT_EQ(nextEvent(&event), 1);
+    ASSERT_TRUE(nextEvent(&event));
     EXPECT_EQ(event.type, SDL_JOYAXISMOTION);
     EXPECT_EQ(event.jaxis.value, 32767);
-    EXPECT_EQ(nextEvent(&event), 0);
+    EXPECT_FALSE(nextEvent(&event));
 }
 
 TEST_F(PadLayerOn, QuitEventPassesThrough)
@@ -162,9 +162,9 @@ TEST_F(PadLayerOn, QuitEventPassesThrough)
     pushPad(padDown(PadStart));
     pushPad(quit);
     SDL_Event event;
-    ASSERT_EQ(nextEvent(&event), 1);
+    ASSERT_TRUE(nextEvent(&event));
     EXPECT_EQ(event.jbutton.button, ButtonStart);
-    ASSERT_EQ(nextEvent(&event), 1);
+    ASSERT_TRUE(nextEvent(&event));
     EXPECT_EQ(event.type, SDL_QUIT);
 }
 

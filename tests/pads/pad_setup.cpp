@@ -1,10 +1,7 @@
 #include "pads/pad_setup.h"
 
-#include "data/loaders.h"
-#include "data/soundlist.h"
+#include "input/buttons.h"
 #include "input/events.h"
-#include "render/font.h"
-#include "render/surfaces.h"
 #include "shell/game.h"
 #include "sound/sound.h"
 #include "world/step.h"
@@ -50,25 +47,16 @@ void startPadTests()
     // drops joystick input meant for an application in the background.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     ASSERT_EQ(chdir(SHOALWARD_GAME_DIR), 0);
-    loadSounds();
-    std::srand(7);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0) << SDL_GetError();
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
-    ASSERT_NE(screen, nullptr) << SDL_GetError();
-    applyFullClip();
-    loadFont();
-    loadWorldFiles();
-    loadScenePictures();
+    startHeadless(7);
     stepOpeningView();
 }
 
 SDL_Event padButtonEvent(Uint8 button, bool isDown)
 {
+    // A pad's raw button reaches the game as joystick 0's button event, the
+    // same event the console makes (with the pad's own button numbers).
     SDL_Event event{};
-    event.jbutton.type = isDown ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.which = 0;
-    event.jbutton.button = button;
-    event.jbutton.state = isDown ? SDL_PRESSED : SDL_RELEASED;
+    makeButtonEvent(&event, button, isDown);
     return event;
 }
 
@@ -108,7 +96,7 @@ std::vector<Press> sourcePresses()
 {
     std::vector<Press> presses;
     SDL_Event event;
-    while (nextEvent(&event) != 0) {
+    while (nextEvent(&event)) {
         if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
             EXPECT_EQ(event.jbutton.which, 0);
             presses.push_back({event.type == SDL_JOYBUTTONDOWN, event.jbutton.button});

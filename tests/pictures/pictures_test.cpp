@@ -3,6 +3,7 @@
 // generator's repeatability.
 #include "data/scanner.h"
 #include "render/font.h"
+#include "render/surfaces.h"
 #include "support/fixtures.h"
 
 #include <SDL.h>
@@ -26,7 +27,8 @@ struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
 };
-constexpr Rgb key = {255, 85, 213};
+// The generator must key its pictures with the colour the game keys them by.
+constexpr Rgb key = {keyRed, keyGreen, keyBlue};
 
 // A loaded picture with plain pixel access; the surface is released with it.
 struct Picture {

@@ -111,7 +111,7 @@ protected:
 bool keyedLikeTheGame(SDL_Surface* atlas)
 {
     return atlas != nullptr && (atlas->flags & SDL_SRCCOLORKEY) != 0 &&
-           atlas->format->colorkey == SDL_MapRGB(atlas->format, 255, 85, 213);
+           atlas->format->colorkey == SDL_MapRGB(atlas->format, keyRed, keyGreen, keyBlue);
 }
 
 TEST_F(FontFileTest, LoadFontKeysTheAtlasAndFreeFontReleasesIt)

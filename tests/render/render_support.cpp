@@ -1,6 +1,7 @@
 #include "render_support.h"
 
 #include "render/surfaces.h"
+#include "shell/game.h"
 #include "support/fixtures.h"
 
 #include <cstdlib>
@@ -14,11 +15,7 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c)
 SDL_Surface* openScreen()
 {
     if (screen == nullptr) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            ADD_FAILURE() << "SDL_Init: " << SDL_GetError();
-            return nullptr;
-        }
-        screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
+        openHeadlessScreen();
     }
     return screen;
 }

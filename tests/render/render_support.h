@@ -3,6 +3,8 @@
 // saved frames for a person to look at.
 #pragma once
 
+#include "render/surfaces.h"
+
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ struct Rgb {
 };
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
-inline constexpr Rgb keyColour = {255, 85, 213};
+inline constexpr Rgb keyColour = {keyRed, keyGreen, keyBlue}; // the game's key colour
 inline constexpr Rgb background = {10, 10, 10};
 
 // Opens the video mode once per test program and makes it the game's screen.

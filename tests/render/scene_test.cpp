@@ -1,6 +1,7 @@
 #include "render_support.h"
 
 #include "render/hud.h"
+#include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
 #include "support/fixtures.h"
@@ -202,41 +203,31 @@ TEST_F(SceneTest, MirroredFrameOfWidthZeroOrAFailingBlit)
 
 // ---- sprites by heading ----
 
-struct HeadingRow {
-    int heading;
-    int freeFish, savedFish, playerFish, predator; // -1: the earlier sprite stays
-    bool mirrored;
-};
-constexpr HeadingRow headingTable[] = {
-    {1, 9, 19, 14, 3, true},   {2, 6, 16, 11, 4, false},  {3, 9, 19, 14, 3, false},   {4, 7, 17, 12, 0, true},
-    {5, -1, -1, -1, 2, false}, {6, 7, 17, 12, 0, false},  {7, 8, 18, 13, 1, true},    {8, 5, 15, 10, 2, false},
-    {9, 8, 18, 13, 1, false},  {0, -1, -1, -1, 2, false}, {10, -1, -1, -1, 2, false}, {-3, -1, -1, -1, 2, false},
-};
+// The step's own table (world/step.h) says which sprite each heading shows;
+// these tests check that the scene draws what it chose. Headings outside 1..9
+// are tried too.
+constexpr int headingsTried[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10, -3};
 
-const HeadingRow& rowFor(int heading)
+const HeadingSprites& rowFor(int heading)
 {
-    for (const HeadingRow& row : headingTable) {
-        if (row.heading == heading) {
-            return row;
-        }
-    }
-    return headingTable[9];
+    return headingSpritesOf(heading);
 }
 
 TEST_F(SceneTest, EachKindShowsItsSpriteByHeadingAndLeftHeadingsAreMirrored)
 {
     constexpr int earlier = 21; // a sprite that no heading chooses
-    for (const HeadingRow& row : headingTable) {
+    for (const int heading : headingsTried) {
+        const HeadingSprites& row = rowFor(heading);
         buildWorld(3, 10, 0);
         Creature& player = playerFish();
-        player.heading = static_cast<int16_t>(row.heading);
+        player.heading = static_cast<int16_t>(heading);
         player.sprite = earlier;
-        Creature& saved = savedFish(1, 540, 400, row.heading);
+        Creature& saved = savedFish(1, 540, 400, heading);
         saved.sprite = earlier;
-        Creature& free = savedFish(2, 600, 400, row.heading);
+        Creature& free = savedFish(2, 600, 400, heading);
         free.state = 0;
         free.sprite = earlier;
-        Creature& predator = quietPredator(740, 560, row.heading);
+        Creature& predator = quietPredator(740, 560, heading);
         predator.sprite = earlier;
         paintRect(screen, 0, 0, screenWidth, screenHeight, background);
 
@@ -245,9 +236,9 @@ TEST_F(SceneTest, EachKindShowsItsSpriteByHeadingAndLeftHeadingsAreMirrored)
 
         const auto expectDrawn = [&](const char* who, const Creature& c, int chosen, int x, int y) {
             const int sprite = chosen < 0 ? earlier : chosen;
-            EXPECT_EQ(c.sprite, sprite) << who << ", heading " << row.heading;
+            EXPECT_EQ(c.sprite, sprite) << who << ", heading " << heading;
             EXPECT_EQ(frameMismatches(x, y, sprite, 0, chosen >= 0 && rowFor(c.heading).mirrored), 0)
-                << who << ", heading " << row.heading;
+                << who << ", heading " << heading;
         };
         expectDrawn("player fish", player, row.playerFish, playerScreenX, playerScreenY);
         expectDrawn("saved fish", saved, row.savedFish, screenXOf(540), screenYOf(400));

@@ -307,7 +307,8 @@ TEST(CheckRoundLost, OnlyMoreKillsThanSavesLose)
         int saved, killed;
         bool lost;
     };
-    const Case cases[] = {{5, 5, false}, {4, 5, true}, {0, 0, false}, {0, 1, true}, {-32768, 32767, true}};
+    const Case cases[] = {{5, 5, false}, {5, 6, true}, {4, 5, true},
+                          {0, 0, false}, {0, 1, true}, {-32768, 32767, true}};
     for (const Case& c : cases) {
         makeWorld(1, 0, 1, 0, 0);
         game.fish[0].state = 1;
@@ -324,7 +325,8 @@ TEST(FinalScore, TakesAQuarterOfTheKillsOrOneWithoutAny)
     struct Case {
         int rescues, kills, score;
     };
-    const Case cases[] = {{10, 0, 9}, {10, 3, 10}, {10, 4, 9}, {10, 9, 8}, {0, 0, -1}, {-32768, 0, 32767}};
+    const Case cases[] = {{10, 0, 9}, {10, 3, 10}, {10, 4, 9}, {10, 7, 9},
+                          {10, 8, 8}, {10, 9, 8},  {0, 0, -1}, {-32768, 0, 32767}};
     for (const Case& c : cases) {
         game.rescuePoints = static_cast<int16_t>(c.rescues);
         game.killedCount = static_cast<int16_t>(c.kills);

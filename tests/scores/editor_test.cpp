@@ -28,10 +28,7 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startVideo();
-        ASSERT_NE(screen, nullptr);
-        clearQueue();
-        resetRecorder();
+        beginRecordedTest();
         fs::create_directory("bmp");
         writePicture("bmp/topten2.bmp", 0, 200, 0);
         writePicture("bmp/alpha.bmp", 255, 255, 255, 324, 150);
@@ -51,7 +48,7 @@ protected:
     }
 
     // One step of the editor with exactly this event waiting.
-    static int stepWith(const SDL_Event& e)
+    static NameStep stepWith(const SDL_Event& e)
     {
         push(e);
         return editNameStep(screen);
@@ -77,7 +74,7 @@ TEST_F(EditorTest, StickUpAndDownCycleThroughSpaceAndTheLetters)
         std::memset(roundEntry.name, 0, sizeof roundEntry.name);
         nameCursor = 3;
         roundEntry.name[3] = c.before;
-        EXPECT_EQ(stepWith(buttonEvent(c.button)), 0);
+        EXPECT_EQ(stepWith(buttonEvent(c.button)), NameStep::GoesOn);
         EXPECT_EQ(roundEntry.name[3], c.after) << "'" << c.before << "' button " << int{c.button};
         EXPECT_EQ(nameCursor, 3);
     }
@@ -85,7 +82,7 @@ TEST_F(EditorTest, StickUpAndDownCycleThroughSpaceAndTheLetters)
 
 TEST_F(EditorTest, TheCursorStaysWithinNineCharactersAndTheNameGrowsToTheRight)
 {
-    EXPECT_EQ(stepWith(buttonEvent(ButtonLeft)), 0);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonLeft)), NameStep::GoesOn);
     EXPECT_EQ(nameCursor, 0);
     EXPECT_STREQ(roundEntry.name, " ");
 
@@ -112,24 +109,24 @@ TEST_F(EditorTest, TheQuitEventSavesTheNameAsItStandsAndLPlusRIsTheChord)
 {
     game.rescuePoints = 130;
     std::strcpy(roundEntry.name, "FI");
-    EXPECT_EQ(stepWith(quitEvent()), editorSavedThenQuit);
+    EXPECT_EQ(stepWith(quitEvent()), NameStep::SavedThenQuit);
     EXPECT_STREQ(highScores[0].name, "FI");
     EXPECT_EQ(highScores[0].score, 130);
     EXPECT_EQ(fs::file_size("topten"), 160u) << "saved before the game ends";
-    EXPECT_EQ(editNameStep(screen), 0) << "nothing waiting";
+    EXPECT_EQ(editNameStep(screen), NameStep::GoesOn) << "nothing waiting";
 
-    EXPECT_EQ(stepWith(buttonEvent(ButtonL)), 0);
-    EXPECT_EQ(stepWith(buttonEvent(ButtonL, false)), 0);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonL)), NameStep::GoesOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonL, false)), NameStep::GoesOn);
     EXPECT_EQ(game.leftHeld, 0);
-    EXPECT_EQ(stepWith(buttonEvent(ButtonR)), 0) << "L was let go first";
-    EXPECT_EQ(stepWith(buttonEvent(ButtonL)), -1);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonR)), NameStep::GoesOn) << "L was let go first";
+    EXPECT_EQ(stepWith(buttonEvent(ButtonL)), NameStep::Quit);
 }
 
 TEST_F(EditorTest, VolumeButtonsWorkInTheEditor)
 {
-    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeDown)), 0);
-    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeUp)), 0);
-    EXPECT_EQ(stepWith(buttonEvent(ButtonStart)), 0);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeDown)), NameStep::GoesOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeUp)), NameStep::GoesOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonStart)), NameStep::GoesOn);
     EXPECT_EQ(soundCalls, (Calls{{"volume", volumeStepFrom(volume, false), 0},
                                  {"play", 0, 0},
                                  {"volume", volumeStepFrom(volume, true), 0},

@@ -41,20 +41,21 @@ protected:
     void TearDown() override { resetGameState(); }
 };
 
-TEST_F(FinishRoundTest, AppliesTheKillDeductionAndKeepsTheRawPoints)
+// The score rule itself is FinalScore's table (tests/rules); here, that the end
+// of a round applies it once and keeps the round's figures for the table.
+TEST_F(FinishRoundTest, TurnsThePointsIntoTheFinalScoreAndKeepsTheRawPoints)
 {
-    struct Case {
-        int kills, expected;
-    };
-    for (const Case c : {Case{0, 9}, Case{3, 10}, Case{4, 9}, Case{9, 8}, Case{7, 9}, Case{8, 8}}) {
+    for (const int kills : {0, 4, 9}) {
         game.rescuePoints = 10;
         game.pointsAreFinal = 0; // each case is a round of its own
-        game.killedCount = static_cast<int16_t>(c.kills);
+        game.killedCount = static_cast<int16_t>(kills);
         game.frameCount = 1234;
+        const int16_t expected = finalScore();
         finishRound();
-        EXPECT_EQ(game.rescuePoints, c.expected) << c.kills << " kills";
+        EXPECT_EQ(game.rescuePoints, expected) << kills << " kills";
+        EXPECT_NE(game.rescuePoints, 10) << "every one of these rounds loses points";
         EXPECT_EQ(roundEntry.score, 10) << "the entry keeps the points before the deduction";
-        EXPECT_EQ(roundEntry.killed, c.kills);
+        EXPECT_EQ(roundEntry.killed, kills);
         EXPECT_EQ(roundEntry.frames, 1234);
     }
 }
@@ -71,40 +72,15 @@ TEST_F(FinishRoundTest, ASecondFinishOfTheSameRoundTakesNothingOffAgain)
     EXPECT_EQ(finalScore(), 8) << "final points are the score as they stand";
 }
 
-TEST_F(FinishRoundTest, ScoreWrapsInSixteenBits)
-{
-    game.rescuePoints = -32768;
-    game.killedCount = 0;
-    EXPECT_EQ(finalScore(), 32767);
-}
-
-TEST(CheckRoundLost, OnlyMoreKillsThanSavesLoses)
-{
-    makeWorld(1, 0, 1, 0, 0);
-    game.fish[0].state = 1;
-    game.savedCount = 5;
-    game.killedCount = 5;
-    checkRoundLost();
-    EXPECT_EQ(game.fish[0].state, 1);
-    game.killedCount = 6;
-    checkRoundLost();
-    EXPECT_EQ(game.fish[0].state, -1);
-    resetGameState();
-}
-
 TEST(Banner, TitleThenTwoCreditLinesThenAnAddressAndABlankLine)
 {
     testing::internal::CaptureStderr();
     printBanner();
-    const std::string out = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(out.rfind("\nSHOALWARD\n", 0), 0u) << out;
-    const std::string rest = out.substr(11);
-    int lines = 0;
-    for (char c : rest) {
-        lines += c == '\n';
-    }
-    EXPECT_EQ(lines, 4) << "two credit lines, an address line and a blank line";
-    EXPECT_EQ(rest.substr(rest.size() - 2), "\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nSHOALWARD\n"
+                                                      "save the school, dodge the orcas, ride the currents\n"
+                                                      "made by the SHOALWARD team\n"
+                                                      "https://shoalward.example/\n"
+                                                      "\n");
 }
 
 using ExitPathDeathTest = ::testing::Test;

@@ -76,5 +76,5 @@ void makeWorld(int fishCount, int predatorCount, int currentCount, int islandCou
     game.islands = static_cast<Island*>(std::calloc(static_cast<size_t>(islandCount) + 1, sizeof(Island)));
     game.spriteCount = static_cast<int16_t>(spriteCount);
     game.sprites = static_cast<Sprite*>(std::calloc(static_cast<size_t>(spriteCount) + 1, sizeof(Sprite)));
-    sizeFrameCaches();
+    sizeFrameCaches(game.fishCount, game.predatorCount, game.islandCount);
 }

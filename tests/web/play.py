@@ -21,7 +21,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, read_bmp, serve  # noqa: E402
+from browser import Browser, Failure, read_bmp, serve, store_table_entry  # noqa: E402
 
 PAGE, CALM_PAGE, RUNTIME = sys.argv[1:4]
 SCREENSHOT = sys.argv[4] if len(sys.argv) > 4 else None
@@ -167,10 +167,7 @@ def calm_game(url, brand, title, help_page, controls, fishfood, orca):
         log('after a reload the table still shows the saved score')
         # A damaged stored table (seven bytes, not 160) is read like a short
         # topten on the desktop: the default table.
-        b.evaluate("""(() => { FS.writeFile('/saved/topten', new Uint8Array(7));
-                               Module.damageStored = false;
-                               FS.syncfs(false, () => { Module.damageStored = true; }); })()""")
-        b.wait_for(lambda: b.evaluate('Module.damageStored'), 30, 'the damaged table was not stored')
+        store_table_entry(b, "{timestamp: new Date(), mode: 33184, contents: new Uint8Array(7)}")
         _, table_after_damage = through_opening(b, url, brand, title, help_page, controls)
         if table_after_damage != default_table:
             raise Failure('a damaged stored table does not give the default table')

@@ -12,7 +12,9 @@
 
 #include "data/loaders.h"
 #include "input/buttons.h"
+#include "shell/game.h"
 #include "shell/pumps.h"
+#include "sound/sound.h"
 #include "world/geometry.h"
 #include "world/rules.h"
 #include "world/step.h"
@@ -29,14 +31,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// Sound is the one thing a headless round has no use for: the linker sends the
-// rules' effects here (--wrap), so no audio device is opened.
-extern "C" {
-void __wrap__Z9playSoundss(int16_t, int16_t) {}
-void __wrap__Z15playSoundLoopeds(int16_t) {}
-void __wrap__Z9stopSounds(int16_t) {}
-}
 
 namespace {
 
@@ -96,12 +90,8 @@ void layOutWorld(const fs::path& gameDir, const std::string& world, const fs::pa
 
 void pushButton(int button, bool down)
 {
-    SDL_Event event{};
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_Event event;
+    makeButtonEvent(&event, button, down);
     SDL_PushEvent(&event);
 }
 
@@ -272,15 +262,11 @@ int main(int argc, char** argv)
             worlds.push_back(arg == "shipped" ? arg : fs::absolute(arg).string());
         }
     }
-    if (SDL_Init(SDL_INIT_VIDEO) == -1) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        return 1;
-    }
+    // Sound is the one thing a headless round has no use for: the rules'
+    // effects go nowhere, and no effect is loaded.
+    soundOutput = SoundOutput::Silent;
     // The joystick events of the bots need a video mode for the event queue.
-    if (SDL_SetVideoMode(320, 240, 24, 0) == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        return 1;
-    }
+    openHeadlessScreen();
     const fs::path scratch = fs::temp_directory_path() / ("shoalward-balance-" + std::to_string(getpid()));
     std::printf("%d seeds per player; a frame is 27.5 ms (two per 55 ms period); rounds stop at %d frames\n\n", seeds,
                 frameLimit);

@@ -100,7 +100,8 @@ SDL_Surface* playMoment(const ScreenParts& parts, bool over)
 bool writeShowcase(const std::string& folder, const std::string& pictures, const ScreenParts& parts)
 {
     bool ok = true;
-    SDL_SetColorKey(parts.sheet->surface, SDL_SRCCOLORKEY, SDL_MapRGB(parts.sheet->surface->format, 255, 85, 213));
+    SDL_SetColorKey(parts.sheet->surface, SDL_SRCCOLORKEY,
+                    SDL_MapRGB(parts.sheet->surface->format, keyColour.r, keyColour.g, keyColour.b));
 
     SDL_Surface* table = loadFrom(pictures, "frame.bmp");
     SDL_Surface* editor = loadFrom(pictures, "topten2.bmp");

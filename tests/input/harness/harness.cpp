@@ -1,10 +1,12 @@
 #include "input/harness.h"
 
+#include "input/buttons.h"
+#include "shell/game.h"
+
 #include <cstdint>
 #include <cstring>
 #include <sys/resource.h>
 
-std::vector<SoundCall> soundCalls;
 std::vector<Uint32> delays;
 std::deque<std::vector<SDL_Event>> idleInput;
 std::deque<std::vector<SDL_Event>> settleInput;
@@ -16,8 +18,10 @@ namespace {
 constexpr Uint32 longestIdleSleep = 50; // anything longer is a settle pause
 }
 
-// The linker sends the game's calls here (--wrap); the real sound functions are
-// never called, so no audio device or effect files are needed.
+// The game's sound calls are recorded by the sound unit itself, from the start.
+[[maybe_unused]] const bool recordingSounds = (soundOutput = SoundOutput::Record, true);
+
+// The linker sends the game's sleeps and clock readings here (--wrap).
 extern "C" {
 void __real_SDL_Delay(Uint32 ms);
 Uint32 __real_SDL_GetTicks();
@@ -25,26 +29,6 @@ Uint32 __real_SDL_GetTicks();
 Uint32 __wrap_SDL_GetTicks()
 {
     return fakeClock ? fakeTicks : __real_SDL_GetTicks();
-}
-
-void __wrap__Z9playSoundss(int16_t index, int16_t loops)
-{
-    soundCalls.push_back({"play", index, loops});
-}
-
-void __wrap__Z15playSoundLoopeds(int16_t index)
-{
-    soundCalls.push_back({"loop", index, 0});
-}
-
-void __wrap__Z9stopSounds(int16_t index)
-{
-    soundCalls.push_back({"stop", index, 0});
-}
-
-void __wrap__Z12changeVolumei(int delta)
-{
-    soundCalls.push_back({"volume", delta, 0});
 }
 
 void __wrap_SDL_Delay(Uint32 ms)
@@ -76,13 +60,9 @@ void resetRecorder()
 
 void startVideo()
 {
-    if (screen != nullptr) {
-        return;
+    if (screen == nullptr) {
+        openHeadlessScreen();
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return;
-    }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
 }
 
 void clearQueue()
@@ -92,14 +72,17 @@ void clearQueue()
     }
 }
 
+void beginRecordedTest()
+{
+    startVideo();
+    clearQueue();
+    resetRecorder();
+}
+
 SDL_Event buttonEvent(Uint8 button, bool down)
 {
     SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.which = 0;
-    e.jbutton.button = button;
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    makeButtonEvent(&e, button, down);
     return e;
 }
 

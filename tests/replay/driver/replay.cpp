@@ -5,14 +5,10 @@
 // Script lines (anything after '#' is a remark):
 //   seed N                 the random seed, used before the world is loaded
 //   frames N               play at most N frames
-//   report F F ...         print the player fish's position at these frames
+//   report F F ...         print the player fish's position at these frames; a
+//                          frame the round never reaches fails the replay
 //   press F B / release F B    button B goes down / up just before frame F's input
-#include "data/loaders.h"
-#include "data/soundlist.h"
-#include "exit/exit.h"
-#include "render/font.h"
-#include "render/picture.h"
-#include "render/surfaces.h"
+#include "input/buttons.h"
 #include "shell/game.h"
 #include "sound/sound.h"
 #include "world/rules.h"
@@ -82,34 +78,9 @@ bool readScript(const char* path, Script& script)
 
 void pushButton(const ButtonEvent& e)
 {
-    SDL_Event event{};
-    event.type = e.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(e.button);
-    event.jbutton.state = e.down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_Event event;
+    makeButtonEvent(&event, e.button, e.down);
     SDL_PushEvent(&event);
-}
-
-void loadWorld(const Script& script)
-{
-    loadSounds();
-    std::srand(script.seed);
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        exitProgram(1);
-    }
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 24, 0);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        exitProgram(1);
-    }
-    applyFullClip();
-    loadFont();
-    loadWorldFiles();
-    loadScenePictures();
-    // The world step of the opening view, before play begins.
-    stepOpeningView();
 }
 
 const char* endCause(bool quit)
@@ -136,7 +107,9 @@ int main(int argc, char** argv)
         std::perror(argv[2]);
         return 2;
     }
-    loadWorld(script);
+    startHeadless(script.seed);
+    // The world step of the opening view, before play begins.
+    stepOpeningView();
     std::printf("seed %u fish %d predators %d currents %d islands %d\n", script.seed, game.fishCount,
                 game.predatorCount, game.currentCount, game.islandCount);
 
@@ -149,7 +122,7 @@ int main(int argc, char** argv)
                 pushButton(e);
             }
         }
-        const bool quit = runFrame() == 1;
+        const bool quit = runFrame() == PumpResult::Quit;
         if (script.reports.count(frame) != 0) {
             std::printf("frame %d player %d %d heading %d saved %d killed %d rescue %d active %d%s\n", frame,
                         playerFish().x, playerFish().y, playerFish().heading, game.savedCount, game.killedCount,
@@ -162,9 +135,19 @@ int main(int argc, char** argv)
     }
     std::printf("end %s after %d frames: frameCount %d saved %d killed %d rescue %d final %d\n", cause, frame,
                 game.frameCount, game.savedCount, game.killedCount, game.rescuePoints, finalScore());
+    // A report the round ended before is a script that no longer says what it
+    // checks: the round's course changed under it, or the script was wrong.
+    int status = 0;
+    for (int report : script.reports) {
+        if (report > frame) {
+            std::fprintf(stderr, "report frame %d never reached: the round ended (%s) after frame %d\n", report, cause,
+                         frame);
+            status = 1;
+        }
+    }
     // Close audio before returning: the mixer's thread must not outlive the library.
     freeSounds();
     freeWorld();
     SDL_Quit();
-    return 0;
+    return status;
 }

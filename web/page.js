@@ -1,0 +1,162 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+//
+// The page's own start-up code, run before the game's script (linked with
+// --pre-js): the high-score storage, started at once so that it is ready by the
+// time the game reads its table, the one-line status beside the canvas, and the
+// check that the data package arrived whole.
+
+// The page's one line beside the canvas (Module.shoalwardStatus, set by the
+// page) says what the player should know; the console says why.
+function shoalwardSay(text) {
+  if (typeof Module.shoalwardStatus === 'function') Module.shoalwardStatus(text);
+}
+
+// The table lives in IndexedDB where earlier pages kept it: database '/saved',
+// store FILE_DATA, key '/saved/topten', a value {timestamp: Date, mode: a
+// regular file's mode, contents: Uint8Array}. Every request ends, one way or
+// another, within `patience` milliseconds: the game waits for `busy` to fall
+// and then goes on whatever happened, as the desktop does when `topten` cannot
+// be written.
+Module.shoalwardStorage = (function() {
+  var databaseName = '/saved', storeName = 'FILE_DATA', key = '/saved/topten';
+  var patience = 5000;
+  var storage = {busy: false, failed: false, stored: null, db: null, generation: 0};
+  var cannotKeep = 'High scores cannot be kept in this browser.';
+
+  function giveUp(why) {
+    storage.failed = true;
+    storage.busy = false;
+    storage.generation++;
+    console.warn('The high scores cannot be kept in this browser: ' + why);
+    shoalwardSay(cannotKeep);
+  }
+
+  // Runs `work` as one step that must finish within the patience; `work` gets
+  // done() and fail(why), of which only the first call counts.
+  function step(work) {
+    var generation = ++storage.generation;
+    storage.busy = true;
+    var current = function() { return storage.busy && storage.generation === generation; };
+    var timer = setTimeout(function() {
+      if (current()) giveUp('the browser\'s storage gave no answer in ' + patience / 1000 + ' s');
+    }, patience);
+    var done = function() {
+      if (!current()) return;
+      clearTimeout(timer);
+      storage.busy = false;
+    };
+    var fail = function(why) {
+      if (!current()) return;
+      clearTimeout(timer);
+      giveUp(why);
+    };
+    try {
+      work(done, fail);
+    } catch (e) {
+      fail(String(e));
+    }
+  }
+
+  function reason(request, what) {
+    var error = request && request.error;
+    return what + (error ? ': ' + error.name + (error.message ? ' (' + error.message + ')' : '') : '');
+  }
+
+  // A stored value the table can come from; anything else is damaged.
+  function damage(value) {
+    if (value === null || typeof value !== 'object') return 'not a file record (' + typeof value + ')';
+    if (!(value.contents instanceof Uint8Array)) return 'its contents are not bytes';
+    if (typeof value.mode !== 'number' || (value.mode & 0xf000) !== 0x8000) return 'its mode ' + value.mode + ' is not a file\'s';
+    if (!(value.timestamp instanceof Date) || isNaN(value.timestamp.getTime())) return 'its timestamp is not a date';
+    return null;
+  }
+
+  // Opens the database and reads the stored table.
+  function load() {
+    step(function(done, fail) {
+      var request = indexedDB.open(databaseName, 21);
+      request.onupgradeneeded = function() {
+        var db = request.result;
+        if (!db.objectStoreNames.contains(storeName)) {
+          db.createObjectStore(storeName).createIndex('timestamp', 'timestamp', {unique: false});
+        }
+      };
+      request.onblocked = function() { fail('another page holds the storage open'); };
+      request.onerror = function(event) {
+        event.preventDefault(); // reported here, not as an uncaught error
+        fail(reason(request, 'the storage did not open'));
+      };
+      request.onsuccess = function() {
+        storage.db = request.result;
+        var read = storage.db.transaction([storeName], 'readonly').objectStore(storeName).get(key);
+        read.onerror = function(event) {
+          event.preventDefault();
+          fail(reason(read, 'the stored table could not be read'));
+        };
+        read.onsuccess = function() {
+          var value = read.result;
+          if (value !== undefined) {
+            var why = damage(value);
+            if (why) {
+              console.warn('The stored high-score table is damaged (' + why + '); the next saved score replaces it.');
+              shoalwardSay('The high scores kept in this browser were damaged: the next saved score starts them again.');
+            } else {
+              storage.stored = value.contents;
+            }
+          }
+          done();
+        };
+      };
+    });
+  }
+
+  // Stores `bytes` (the working folder's table) in place of whatever is there.
+  storage.save = function(bytes, mode) {
+    if (storage.failed || !storage.db) {
+      if (!storage.failed) giveUp('the storage was never opened');
+      return;
+    }
+    step(function(done, fail) {
+      var transaction = storage.db.transaction([storeName], 'readwrite');
+      transaction.objectStore(storeName).put({timestamp: new Date(), mode: mode, contents: bytes}, key);
+      transaction.oncomplete = done;
+      transaction.onerror = function(event) { event.preventDefault(); };
+      transaction.onabort = function() { fail(reason(transaction, 'the table could not be stored')); };
+    });
+  };
+
+  try {
+    if (typeof indexedDB === 'undefined') giveUp('this browser has no IndexedDB');
+    else load();
+  } catch (e) {
+    giveUp(String(e)); // storage blocked: even the first look throws
+  }
+  return storage;
+})();
+
+// A data package that arrives short (the page's Module notes the size the
+// loader expects) leaves files cut or empty: the game does not start on them.
+(function() {
+  var previous = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function() {
+    var expected = Module.shoalwardDataSize, got = 0;
+    ['/bmp', '/wav'].forEach(function(folder) {
+      FS.readdir(folder).forEach(function(name) {
+        if (name !== '.' && name !== '..') got += FS.stat(folder + '/' + name).size;
+      });
+    });
+    if (typeof expected === 'number' && got !== expected) {
+      shoalwardSay('The game\'s data could not be loaded: reload the page to try again.');
+      throw new Error('The data package holds ' + got + ' of its ' + expected + ' bytes.');
+    }
+    if (previous) previous();
+  };
+  // A fatal start-up error (a file missing from the package) ends the program
+  // with its message in the console; the page says where to look.
+  var previousExit = Module.onExit;
+  Module.onExit = function(status) {
+    if (status !== 0) shoalwardSay('The game stopped at start-up: the browser\'s console says why.');
+    if (previousExit) previousExit(status);
+  };
+})();
