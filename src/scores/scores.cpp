@@ -231,7 +231,7 @@ void reportUnsavedTable(const char* reason)
 
 void saveHighScore()
 {
-    webLoadStoredScores(); // the browser: what another tab stored since is read below
+    webRereadStoredScores(); // the browser: what another tab stored since is read below
     // Departure: table-read-before-save. Another game in the same folder (or
     // another tab) may have saved since this one read the table: the file is
     // read again under an exclusive lock, and the entry goes into the table as

@@ -3,7 +3,7 @@
 
 #if SHOALWARD_X11
 
-#include "platform/display.h"
+#include "exit/display.h"
 
 #include "exit/exit.h"
 
