@@ -126,6 +126,23 @@ Module.shoalwardStorage = (function() {
     });
   };
 
+  // Reads the stored table again just before a save: another tab may have
+  // stored a score since this page read it, and the save must keep it.
+  storage.reread = function() {
+    if (storage.failed || !storage.db) return;
+    step(function(done, fail) {
+      var read = storage.db.transaction([storeName], 'readonly').objectStore(storeName).get(key);
+      read.onerror = function(event) {
+        event.preventDefault();
+        fail(reason(read, 'the stored table could not be read'));
+      };
+      read.onsuccess = function() {
+        if (read.result !== undefined && !damage(read.result)) storage.stored = read.result.contents;
+        done();
+      };
+    });
+  };
+
   try {
     if (typeof indexedDB === 'undefined') giveUp('this browser has no IndexedDB');
     else load();

@@ -27,8 +27,8 @@ bool pressVolume(Uint8 button)
     if (button != ButtonVolumeUp && button != ButtonVolumeDown) {
         return false;
     }
-    constexpr int volumeStep = 2;
-    changeVolume(button == ButtonVolumeUp ? volumeStep : -volumeStep);
+    // Departure: volume-ladder (see sound.cpp): one audible step per press.
+    changeVolume(volumeStepFrom(volume, button == ButtonVolumeUp));
     playSound(SoundBite, 0);
     return true;
 }

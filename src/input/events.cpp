@@ -44,6 +44,17 @@ void noticeJoystick(SDL_Joystick* joystick)
 #endif
 }
 
+int heldStickButton()
+{
+    const int key = heldKeyStick();
+#if SHOALWARD_PADS
+    if (key < 0) {
+        return heldPadStick();
+    }
+#endif
+    return key;
+}
+
 // Not a bug: shoulder-held-after-drain (docs/departures.md). A release of L or R
 // dropped here leaves its held flag set until that button's next release.
 void drainEvents()

@@ -21,6 +21,10 @@ bool nextEvent(SDL_Event* event);
 // its pad layer on when the joystick shows a game controller's standard layout.
 void noticeJoystick(SDL_Joystick* joystick);
 
+// The stick button a desktop player holds down at the moment, on the keys or
+// on a pad, or -1 when none is. The console's own buttons are not followed.
+int heldStickButton();
+
 // Polls and drops every pending event, handling none of them.
 void drainEvents();
 

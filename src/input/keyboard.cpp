@@ -50,9 +50,10 @@ constexpr Uint32 diagonalGraceMs = 80;
 // can be read 135 ms apart, so the grace counts from the readings with that
 // lag added.
 constexpr Uint32 readingLagMs = 55;
-int fadingDiagonal = noButton; // the diagonal that the first release left
-Uint32 fadingSince = 0;        // when that release came
-bool returnWasToggle = false;  // the Return now held toggled fullscreen: its release is no button
+int fadingDiagonal = noButton;  // the diagonal that the first release left
+Uint32 fadingSince = 0;         // when that release came
+bool returnWasToggle = false;   // the Return now held toggled fullscreen: its release is no button
+int heldKeypadStick = noButton; // the keypad direction last pressed, until its release
 
 struct KeyButton {
     SDLKey key;
@@ -180,6 +181,13 @@ bool translateKey(const SDL_KeyboardEvent& key, SDL_Event* out)
     if (button == noButton) {
         return false;
     }
+    if (button <= ButtonUpRight) {
+        if (down) {
+            heldKeypadStick = button;
+        } else if (heldKeypadStick == button) {
+            heldKeypadStick = noButton;
+        }
+    }
     makeButtonEvent(out, button, down);
     return true;
 }
@@ -190,4 +198,9 @@ bool translateKeyEvent(SDL_Event* event)
 {
     const SDL_KeyboardEvent key = event->key;
     return translateKey(key, event);
+}
+
+int heldKeyStick()
+{
+    return heldArrows != 0 && pressedStick != noButton ? pressedStick : heldKeypadStick;
 }

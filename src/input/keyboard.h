@@ -8,3 +8,7 @@
 // fullscreen. False when the key stands for nothing and the event is to be
 // skipped. Two arrows held together give the diagonal between them.
 bool translateKeyEvent(SDL_Event* event);
+
+// The stick button the keys hold down at the moment (arrows first, then a
+// keypad direction), or -1 when no direction key is held.
+int heldKeyStick();

@@ -204,3 +204,8 @@ bool takePendingPadEvent(SDL_Event* event)
     *event = pendingEvent;
     return true;
 }
+
+int heldPadStick()
+{
+    return layerOn ? pressedStick : noButton;
+}

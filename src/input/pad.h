@@ -62,3 +62,7 @@ bool translatePadEvent(SDL_Event* event);
 // A stick that moves straight from one direction to another gives two events,
 // the old direction's release and the new one's press: the second waits here.
 bool takePendingPadEvent(SDL_Event* event);
+
+// The stick button the d-pad or the left stick holds down at the moment, or -1
+// (and always -1 with the layer off).
+int heldPadStick();

@@ -54,6 +54,9 @@ EM_JS(void, bringStoredTable, (const char* name), {
     if (stored) FS.writeFile(UTF8ToString(name), stored);
 });
 
+// Asks the storage to read the stored table again (web/page.js).
+EM_JS(void, rereadStoredTable, (), { Module.shoalwardStorage.reread(); });
+
 // The working folder's table, just written, goes to the storage (replacing a
 // damaged entry there); a table that cannot be read is not stored.
 EM_JS(void, storeTable, (const char* name), {
@@ -113,6 +116,14 @@ bool webKeyColour(SDL_Surface* surface)
 void webLoadStoredScores()
 {
     waitForStorage(); // the read started with the page
+    bringStoredTable(tableFile);
+}
+
+void webRereadStoredScores()
+{
+    waitForStorage();
+    rereadStoredTable();
+    waitForStorage();
     bringStoredTable(tableFile);
 }
 

@@ -18,6 +18,9 @@ bool webKeyColour(SDL_Surface* surface);
 // The table file lives in the browser's storage: brings the stored copy into
 // the working folder before the table is read...
 void webLoadStoredScores();
+// Just before a save: the stored table read again (another tab may have saved
+// since) and put into the working folder...
+void webRereadStoredScores();
 // ...and stores the file the game has just written, before play goes on.
 void webStoreScores();
 // No menu program to hand over to: the last picture stays on the page with a
@@ -33,6 +36,7 @@ inline bool webKeyColour(SDL_Surface*)
     return false;
 }
 inline void webLoadStoredScores() {}
+inline void webRereadStoredScores() {}
 inline void webStoreScores() {}
 inline void webEndGame() {}
 

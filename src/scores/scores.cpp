@@ -12,9 +12,11 @@
 
 #include <SDL_gfxPrimitives.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -152,7 +154,13 @@ void loadHighScores()
     // Departure: regular-data-files (see textfile.h). A table file that is
     // not a regular file is not read, nor later written: as one that cannot
     // be opened.
-    const int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode);
+    int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode);
+    if (!dataFileOpened(fd)) {
+        // Departure: read-only-table. A table the player may read but not
+        // write (left by a game run as another user) is still shown; only a
+        // save to it fails, and says so.
+        fd = openDataFile(tableFile);
+    }
     if (!dataFileOpened(fd)) {
         return; // no table file: the table stays empty
     }
@@ -178,9 +186,30 @@ int compareScores(const ScoreEntry& a, const ScoreEntry& b)
     return a.score < b.score ? 1 : (a.score > b.score ? -1 : 0);
 }
 
-void saveHighScore()
+namespace {
+
+// Reads the table file again; true when it held a whole table, which then
+// replaces the one in memory. Every save writes the whole table, so a shorter
+// file holds no other game's entries and the table in memory stands.
+bool takeSavedTable(int fd)
+{
+    unsigned char image[tableBytes];
+    if (pread(fd, image, sizeof image, 0) != tableBytes) {
+        return false;
+    }
+    std::memcpy(highScores, image, sizeof image);
+    return true;
+}
+
+// The round's entry into the last place, then sorted up. A table just read
+// from the file may have filled up with better scores meanwhile: the entry then
+// no longer has a place and nobody else's is pushed out for it.
+void insertRoundEntry(bool tableWasReread)
 {
     ScoreEntry& last = highScores[highScoreCount - 1];
+    if (tableWasReread && game.rescuePoints <= last.score) {
+        return;
+    }
     // The name with its terminator; a name is never longer than its ten bytes.
     std::memcpy(last.name, roundEntry.name, strnlen(roundEntry.name, sizeof last.name - 1) + 1);
     last.score = game.rescuePoints;
@@ -189,13 +218,44 @@ void saveHighScore()
     // Stable, so a new entry goes below the older ones with the same score.
     std::stable_sort(std::begin(highScores), std::end(highScores),
                      [](const ScoreEntry& a, const ScoreEntry& b) { return compareScores(a, b) < 0; });
-    const int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode);
-    if (!dataFileOpened(fd)) {
-        return; // the table in memory is still sorted and shown
+}
+
+// Departure: unsaved-table-reported. The table on screen is not the table on
+// disk: one line says so in the log a desktop keeps of stderr.
+void reportUnsavedTable(const char* reason)
+{
+    std::fprintf(stderr, "High scores not saved to %s: %s\n", tableFile, reason);
+}
+
+} // namespace
+
+void saveHighScore()
+{
+    webRereadStoredScores(); // the browser: what another tab stored since is read below
+    // Departure: table-read-before-save. Another game in the same folder (or
+    // another tab) may have saved since this one read the table: the file is
+    // read again under an exclusive lock, and the entry goes into the table as
+    // it stands now, so neither game's entry is lost.
+    bool notRegular = false;
+    const int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode, &notRegular);
+    const char* openFailure = notRegular ? notRegularFileText : std::strerror(errno);
+    bool reread = false;
+    if (dataFileOpened(fd)) {
+        flock(fd, LOCK_EX);
+        reread = takeSavedTable(fd);
     }
-    const ssize_t written = write(fd, highScores, tableBytes);
-    static_cast<void>(written); // a failed save changes nothing the player can act on
-    close(fd);
+    insertRoundEntry(reread);
+    if (!dataFileOpened(fd)) {
+        reportUnsavedTable(openFailure); // the table in memory is still sorted and shown
+        return;
+    }
+    const ssize_t written = pwrite(fd, highScores, tableBytes, 0);
+    const int writeError = errno;
+    close(fd); // which lets the lock go
+    if (written != tableBytes) {
+        reportUnsavedTable(std::strerror(written < 0 ? writeError : ENOSPC));
+        return;
+    }
     webStoreScores(); // the browser keeps the table in its own storage
 }
 
@@ -234,7 +294,15 @@ NameStep editNameStep(SDL_Surface* dst)
     if (event.type == SDL_JOYBUTTONUP) {
         releaseShoulder(event.jbutton.button);
     }
-    return NameStep::GoesOn; // the quit event included: the name is finished with A
+    if (event.type == SDL_QUIT) {
+        // Departure: editor-quit-saves. On a desktop, closing the window (or
+        // Escape) is how a player leaves, and a score already earned must not
+        // go with it: the entry is saved with the name as it stands, then the
+        // game ends. The quit chord still leaves without saving.
+        saveHighScore();
+        return NameStep::SavedThenQuit;
+    }
+    return NameStep::GoesOn;
 }
 
 bool scoreQualifies()
@@ -270,6 +338,10 @@ bool enterHighScore(SDL_Surface* dst)
             const NameStep step = editNameStep(dst);
             if (step == NameStep::Quit) {
                 exitToMenu(); // nothing is saved
+            }
+            if (step == NameStep::SavedThenQuit) {
+                SDL_FreeSurface(picture);
+                exitToMenu();
             }
             if (step == NameStep::Saved) {
                 break;

@@ -34,11 +34,13 @@ void loadHighScores();
 // give the default table over what arrived.
 void takeHighScoreImage(const unsigned char* image, ssize_t got);
 int compareScores(const ScoreEntry& a, const ScoreEntry& b);
+// Reads the table file again under a lock, puts the round's entry into the
+// table as it now stands and writes it; a failed save prints one line.
 void saveHighScore();
 void showHighScores(SDL_Surface* dst);
-// What one step of the name editor came to: it goes on, the quit chord, or A
-// saved the name.
-enum class NameStep : uint8_t { GoesOn, Quit, Saved };
+// What one step of the name editor came to: it goes on, the quit chord, A
+// saved the name, or the quit event saved it and the game is to end.
+enum class NameStep : uint8_t { GoesOn, Quit, Saved, SavedThenQuit };
 // One redraw of the name editor and at most one event.
 NameStep editNameStep(SDL_Surface* dst);
 // True when the round's final score entered the table (and was saved).

@@ -2,6 +2,7 @@
 
 #include "data/loaders.h"
 #include "data/soundlist.h"
+#include "exit/display.h"
 #include "exit/exit.h"
 #include "input/events.h"
 #include "platform/web.h"
@@ -60,6 +61,17 @@ void finishRound()
     roundEntry.frames = game.frameCount;
 }
 
+void waitAtGameOverBox()
+{
+    // Departure: quit-offers-the-table. A quit at the game-over box (Escape,
+    // closing the window, the quit chord) with a score that earns a place goes
+    // on to the name editor: the natural "leave" key of a desktop must not
+    // throw away an entry already earned. The editor itself can still leave.
+    if (waitForButton() == PumpResult::Quit && !scoreQualifies()) {
+        exitToMenu();
+    }
+}
+
 void loadScenePictures()
 {
     spriteSheet = loadPictureOrExit("bmp/fish.bmp");
@@ -91,6 +103,7 @@ void startUp()
         std::fputs("Init err: no display found.\n", stderr);
         exitProgram(ExitStatus::Failed);
     }
+    catchLostDisplay();
     screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
     if (screen == nullptr) {
         exitToMenu();
@@ -223,7 +236,7 @@ void endRound()
     SDL_Delay(1000);
     serviceSignal();
     drainEvents();
-    waitOrQuit();
+    waitAtGameOverBox();
     if (playerFish().state != deadState) {
         return; // A started a new round
     }

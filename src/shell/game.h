@@ -24,6 +24,11 @@ Uint32 paceFrameAt(Uint32 now, Uint32 period);
 // a second call before the next round changes nothing.
 void finishRound();
 
+// The wait after the game-over box: returns on a continue button, and on a quit
+// when the round's score earns a place in the table (the name editor follows);
+// any other quit leaves the program.
+void waitAtGameOverBox();
+
 // The sprite sheet (keyed) and the ocean picture, kept for the whole run.
 void loadScenePictures();
 

@@ -125,6 +125,19 @@ WaitOutcome waitButton(Uint8 button)
     }
 }
 
+// Departure: held-direction-holds. On a desktop's keys or a pad a held
+// direction means "go this way": when an island, an edge or a current turned
+// the fish while the player holds a direction, the held direction is pressed
+// again, as the player would by hand, and the next frame goes that way. The
+// console's own buttons come as presses only and stay as they were.
+void pressHeldDirectionAgain()
+{
+    const int held = heldStickButton();
+    if (held >= ButtonUp && held <= ButtonUpRight && playerFish().heading != stickDirection[held]) {
+        playButton(static_cast<Uint8>(held));
+    }
+}
+
 } // namespace
 
 PumpResult pollGameInput()
@@ -140,6 +153,7 @@ PumpResult pollGameInput()
             return PumpResult::Quit;
         }
     }
+    pressHeldDirectionAgain();
     return PumpResult::GoOn;
 }
 

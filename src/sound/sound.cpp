@@ -6,10 +6,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 int soundCount = 0;
 Mix_Chunk** sounds = nullptr;
-int volume = 16;
+// Departure: volume-starts-at-the-effects. The setting starts where the
+// effects are loaded, so the first press of volume down is softer and the
+// first press of volume up louder.
+int volume = loadVolume;
 SoundOutput soundOutput = SoundOutput::Mixer;
 std::vector<SoundCall> soundCalls;
 
@@ -148,6 +152,28 @@ void changeVolume(int delta)
     const long long next = static_cast<long long>(volume) + delta;
     volume = static_cast<int>(next > maxVolume ? maxVolume : next < 0 ? 0 : next);
     setChunkVolumes(volume);
+}
+
+// Departure: volume-ladder. A fixed step of 2 of 128 is a sixth of a decibel
+// near the top, which no ear tells apart; the volume buttons climb a ladder of
+// steps about 2 dB apart instead (each 0.8 of the one above), down to silence.
+int volumeStepFrom(int from, bool up)
+{
+    static constexpr int ladder[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, 25, 32, 40, 51, 64, 81, 102, maxVolume};
+    if (up) {
+        for (int rung : ladder) {
+            if (rung > from) {
+                return rung - from;
+            }
+        }
+        return 0;
+    }
+    for (int i = static_cast<int>(std::size(ladder)) - 1; i >= 0; --i) {
+        if (ladder[i] < from) {
+            return ladder[i] - from;
+        }
+    }
+    return 0;
 }
 
 void setChunkVolumes(int value)

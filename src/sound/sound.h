@@ -25,8 +25,9 @@ extern Mix_Chunk** sounds;
 // The volume setting of every effect, 0..128.
 extern int volume;
 
-// Every effect is set to this volume when it loads, whatever the setting says.
-inline constexpr int loadVolume = 10;
+// Every effect is set to this volume when it loads, and the setting starts
+// there too.
+inline constexpr int loadVolume = 102;
 
 // Opens audio; false (with the message printed) when it cannot be opened.
 bool openAudio();
@@ -67,6 +68,9 @@ void playSoundLooped(int16_t index);
 void stopSound(int16_t index);
 // Moves the volume setting by delta, clamped to 0..128, and applies it.
 void changeVolume(int delta);
+// How far one press of volume up (or down) moves the setting from `from`: to
+// the next step of a ladder about 2 dB apart, 0 at either end.
+int volumeStepFrom(int from, bool up);
 // Sets every loaded effect to `value` without touching the volume setting.
 void setChunkVolumes(int value);
 // Releases the effects and closes audio.

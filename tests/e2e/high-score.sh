@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A game whose score enters the high-score table: on a small world crowded
 # with school fish and without orcas, a few seconds of steering save well over
-# a hundred fish. The name is entered with the stick and saved with A; the
-# table shows it at once and again in the help of the next run in the same
-# folder, and topten holds exactly the ten records.
+# a hundred fish. Escape at the game-over box leads to the name editor (the
+# score has earned a place). The name is entered with the stick and saved with
+# A; the table shows it at once and again in the help of the next run in the
+# same folder, and topten holds exactly the ten records.
 source "$(dirname "$0")/lib.sh"
 
 SCHOOL=300   # school fish in the test world
@@ -87,8 +88,11 @@ expect_text game-over 50 184 "$STYLE_HUD" "SCORE $score"
 
 # The name editor over its picture, the round's figures beside the empty name
 # (the points before the deduction), the cursor on the first letter.
+# Escape there, the desktop's "leave" key, goes on to the name editor rather
+# than quitting: the score has earned a place.
 sleep 1.5 # the game ignores the buttons for a second after the round's end
-press_until Return "the name editor" shows_text editor 44 190 "$STYLE_MESSAGE" "JOYSTICK EDITS"
+key Escape
+wait_until "the name editor" shows_text editor 44 190 "$STYLE_MESSAGE" "JOYSTICK EDITS"
 expect_text editor 34 206 "$STYLE_MESSAGE" "A TO SAVE AND EXIT"
 for corner in "8 146" "192 146" "8 166" "192 166"; do
     expect_pixel editor "${corner% *}" "${corner#* }" 0,126,255

@@ -1,13 +1,18 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/harness.h"
+#include "scores/scores.h"
+#include "shell/game.h"
 #include "shell/pumps.h"
+#include "sound/sound.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -58,7 +63,7 @@ TEST_F(WaitTest, StickXVolumeAndOtherButtonsDoNotEndTheWait)
     EXPECT_EQ(waitForButton(), PumpResult::GoOn);
     EXPECT_TRUE(idleInput.empty()) << "the wait went on until start came";
     EXPECT_EQ(game.mapView, 1) << "X toggles the map without ending the wait";
-    EXPECT_EQ(soundCalls, (Calls{{"volume", 2, 0}, {"play", 0, 0}}));
+    EXPECT_EQ(soundCalls, (Calls{{"volume", volumeStepFrom(volume, true), 0}, {"play", 0, 0}}));
     EXPECT_EQ(playerFish().heading, 0) << "the stick steers nothing between screens";
     EXPECT_EQ(settlePauses(), 1);
     const long idle = std::count_if(delays.begin(), delays.end(), [](Uint32 ms) { return ms == idlePollMs; });
@@ -152,6 +157,46 @@ TEST_F(WaitTest, AnIdleWaitCostsAlmostNoProcessorTime)
     RecordProperty("idle_wait_cpu_percent", std::to_string(100.0 * cpu / wall));
     EXPECT_GT(wall, 0.5);
     EXPECT_LT(cpu / wall, 0.04) << cpu << " s of processor over " << wall << " s";
+}
+
+// A quit at the game-over box leaves the program unless the round's score
+// earns a place: then the wait returns and the name editor comes next.
+using GameOverBoxDeathTest = WaitTest;
+
+TEST_F(GameOverBoxDeathTest, AQuitGoesOnToTheEditorOnlyWithAQualifyingScore)
+{
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> quit;
+    };
+    const Case quits[] = {
+        {"the quit event", {quitEvent()}},
+        {"the quit chord", {buttonEvent(ButtonL), buttonEvent(ButtonR)}},
+    };
+    for (const Case& c : quits) {
+        SCOPED_TRACE(c.what);
+        std::memset(highScores, 0, sizeof highScores);
+        playerFish().state = -1;
+        game.rescuePoints = 150;
+        for (const SDL_Event& e : c.quit) {
+            push(e);
+        }
+        EXPECT_EXIT(
+            {
+                waitAtGameOverBox();
+                std::exit(7); // returned: on to the game over and its editor
+            },
+            ::testing::ExitedWithCode(7), "");
+        game.rescuePoints = 100; // does not qualify
+        EXPECT_EXIT(
+            {
+                waitAtGameOverBox();
+                std::exit(7);
+            },
+            ::testing::ExitedWithCode(0), "");
+        clearQueue();
+        game.leftHeld = game.rightHeld = 0;
+    }
 }
 
 } // namespace

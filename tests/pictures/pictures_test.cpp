@@ -103,6 +103,42 @@ TEST(Pictures, FullScreenPicturesAre320x240At24Bits)
     }
 }
 
+// Text on the pages we draw is light glyphs with black edges over a dimmed
+// ocean, which is neither: either counts as ink.
+bool inkIn(const Picture& p, int x, int y, int w, int h)
+{
+    for (int j = y; j < y + h; ++j) {
+        for (int i = x; i < x + w; ++i) {
+            const Rgb c = p.at(i, j);
+            if ((c.r == 0 && c.g == 0 && c.b == 0) || c.r + c.g + c.b > 500) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A scaled or overscanned display may cut a few pixels off the edges: the
+// titles keep at least 6 rows clear at the top, the controls page 8 pixels
+// on its left and right, and the help page's prompt 8 on the right.
+TEST(Pictures, TitlesAndTextKeepClearOfTheEdges)
+{
+    for (const char* name : {"help.bmp", "controls.bmp", "frame.bmp", "topten2.bmp", "fishfood.bmp", "orca.bmp"}) {
+        SCOPED_TRACE(name);
+        const Picture p(name);
+        ASSERT_NE(p.s, nullptr);
+        EXPECT_FALSE(inkIn(p, 0, 0, p.w(), 6)) << "ink in the top 6 rows";
+    }
+    for (const char* name : {"help.bmp", "controls.bmp"}) {
+        SCOPED_TRACE(name);
+        const Picture p(name);
+        EXPECT_FALSE(inkIn(p, p.w() - 8, 0, 8, p.h())) << "ink in the right 8 columns";
+    }
+    const Picture controls("controls.bmp");
+    EXPECT_FALSE(inkIn(controls, 0, 0, 8, controls.h())) << "ink in the left 8 columns";
+    EXPECT_TRUE(inkIn(controls, controls.w() - 16, 48, 8, 11)) << "the actions reach towards the margin";
+}
+
 TEST(Pictures, AtlasAndSheetAreLargeEnoughAt24Bits)
 {
     Picture atlas("alpha.bmp");

@@ -2,6 +2,7 @@
 #include "input/harness.h"
 #include "render/font.h"
 #include "scores/scores.h"
+#include "sound/sound.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +105,14 @@ TEST_F(EditorTest, TheCursorStaysWithinNineCharactersAndTheNameGrowsToTheRight)
     EXPECT_EQ(roundEntry.name[9], '\0');
 }
 
-TEST_F(EditorTest, TheQuitEventIsIgnoredAndLPlusRIsTheChord)
+TEST_F(EditorTest, TheQuitEventSavesTheNameAsItStandsAndLPlusRIsTheChord)
 {
-    EXPECT_EQ(stepWith(quitEvent()), NameStep::GoesOn);
+    game.rescuePoints = 130;
+    std::strcpy(roundEntry.name, "FI");
+    EXPECT_EQ(stepWith(quitEvent()), NameStep::SavedThenQuit);
+    EXPECT_STREQ(highScores[0].name, "FI");
+    EXPECT_EQ(highScores[0].score, 130);
+    EXPECT_EQ(fs::file_size("topten"), 160u) << "saved before the game ends";
     EXPECT_EQ(editNameStep(screen), NameStep::GoesOn) << "nothing waiting";
 
     EXPECT_EQ(stepWith(buttonEvent(ButtonL)), NameStep::GoesOn);
@@ -121,7 +127,10 @@ TEST_F(EditorTest, VolumeButtonsWorkInTheEditor)
     EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeDown)), NameStep::GoesOn);
     EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeUp)), NameStep::GoesOn);
     EXPECT_EQ(stepWith(buttonEvent(ButtonStart)), NameStep::GoesOn);
-    EXPECT_EQ(soundCalls, (Calls{{"volume", -2, 0}, {"play", 0, 0}, {"volume", 2, 0}, {"play", 0, 0}}));
+    EXPECT_EQ(soundCalls, (Calls{{"volume", volumeStepFrom(volume, false), 0},
+                                 {"play", 0, 0},
+                                 {"volume", volumeStepFrom(volume, true), 0},
+                                 {"play", 0, 0}}));
 }
 
 TEST_F(EditorTest, AQualifyingScoreIsNamedSavedAndShownOverThePicture)
@@ -231,6 +240,28 @@ TEST_F(EditorDeathTest, LAndRTogetherLeaveWithoutSaving)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(fs::exists("topten")) << "nothing was saved";
+}
+
+TEST_F(EditorDeathTest, ClosingTheWindowSavesTheEntryAndLeaves)
+{
+    game.rescuePoints = 240;
+    roundEntry.killed = 3;
+    EXPECT_EXIT(
+        {
+            pushButton(ButtonUp);
+            pushButton(ButtonRight);
+            pushButton(ButtonDown);
+            push(quitEvent()); // the window's close button, or Escape
+            pushButton(ButtonUp);
+            enterHighScore(screen);
+            std::abort();
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(fs::file_size("topten"), 160u);
+    loadHighScores();
+    EXPECT_STREQ(highScores[0].name, "AZ") << "the name as it stood";
+    EXPECT_EQ(highScores[0].score, 240);
+    EXPECT_EQ(highScores[0].killed, 3);
 }
 
 TEST_F(EditorTest, AnIdleEditorCostsLittleProcessorTime)

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -246,6 +249,102 @@ TEST_F(TableTest, ASaveThatCannotWriteStillSortsTheTable)
     saveHighScore();
     EXPECT_STREQ(highScores[0].name, "GILL");
     EXPECT_STREQ(highScores[1].name, "KORAL");
+}
+
+TEST_F(TableTest, TwoGamesSavingIntoOneFolderKeepBothEntries)
+{
+    loadHighScores(); // both games start from the default table
+    ScoreEntry seenAtStart[highScoreCount];
+    std::memcpy(seenAtStart, highScores, sizeof highScores);
+
+    std::strcpy(roundEntry.name, "AAA");
+    game.rescuePoints = 299;
+    saveHighScore(); // the first game
+
+    std::memcpy(highScores, seenAtStart, sizeof highScores); // the second game never saw it
+    std::strcpy(roundEntry.name, "BBB");
+    game.rescuePoints = 150;
+    saveHighScore();
+
+    std::memset(highScores, 0, sizeof highScores);
+    loadHighScores();
+    const char* expected[] = {"AAA", "BBB", "KORAL"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(highScores[i].name, expected[i]) << "place " << i;
+    }
+    EXPECT_EQ(highScores[3].score, 0);
+}
+
+TEST_F(TableTest, AnEntryThatNoLongerHasAPlacePushesNobodyOut)
+{
+    ScoreEntry full[highScoreCount];
+    for (int i = 0; i < highScoreCount; ++i) {
+        full[i] = entry("BEST", 500 - i);
+    }
+    writeBytes("topten", full, sizeof full); // another game filled the table meanwhile
+    std::strcpy(roundEntry.name, "LATE");
+    game.rescuePoints = 200; // qualified against the table this game read at start
+    saveHighScore();
+    EXPECT_EQ(fileBytes("topten"), std::string(reinterpret_cast<const char*>(full), sizeof full));
+    EXPECT_EQ(highScores[9].score, 491);
+}
+
+TEST_F(TableTest, ASaveWaitsForAnotherGameHoldingTheFile)
+{
+    loadHighScores();
+    const int held = open("topten", O_RDWR);
+    ASSERT_NE(held, -1);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const pid_t saver = fork();
+    ASSERT_NE(saver, -1);
+    if (saver == 0) {
+        close(held); // the holder's lock is not this game's
+        std::strcpy(roundEntry.name, "WAITED");
+        game.rescuePoints = 180;
+        saveHighScore();
+        _exit(0);
+    }
+    usleep(200 * 1000); // the saver is now waiting for the lock
+    // Meanwhile the holder saves its own table.
+    ScoreEntry other[highScoreCount] = {entry("HOLDER", 400), entry("KORAL", 74, 13, 1134)};
+    ASSERT_EQ(pwrite(held, other, sizeof other, 0), static_cast<ssize_t>(sizeof other));
+    close(held); // lets the lock go
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    loadHighScores();
+    EXPECT_STREQ(highScores[0].name, "HOLDER");
+    EXPECT_STREQ(highScores[1].name, "WAITED");
+    EXPECT_STREQ(highScores[2].name, "KORAL");
+}
+
+using ReadOnlyTableDeathTest = TableTest;
+
+// A table the player may read but not write: shown all the same, and a save
+// says on stderr that it did not happen. Root may write any file, so the case
+// gives up root first when it has it.
+TEST_F(ReadOnlyTableDeathTest, AReadOnlyTableIsShownAndAFailedSaveIsReported)
+{
+    ScoreEntry table[highScoreCount] = {entry("NEMO", 321, 1, 2), entry("KORAL", 74, 13, 1134)};
+    writeBytes("topten", table, sizeof table);
+    ASSERT_EQ(chmod("topten", 0444), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                std::exit(9);
+            }
+            loadHighScores();
+            if (std::strcmp(highScores[0].name, "NEMO") != 0 || highScores[1].score != 74) {
+                std::exit(4); // the table was not shown
+            }
+            std::strcpy(roundEntry.name, "GILL");
+            game.rescuePoints = 200;
+            saveHighScore();
+            std::exit(std::strcmp(highScores[1].name, "GILL") == 0 ? 3 : 5);
+        },
+        ::testing::ExitedWithCode(3), "High scores not saved to topten: Permission denied");
+    EXPECT_EQ(fileBytes("topten"), std::string(reinterpret_cast<const char*>(table), sizeof table));
 }
 
 TEST_F(TableTest, RowsShowNameKilledScoreFramesAndANameNeverRunsPastNineCharacters)

@@ -45,9 +45,9 @@ struct Expected {
 
 // What each index is for decides how long it may be and whether it must loop.
 const Expected expected[] = {
-    {"bite, also the volume feedback", 0.05, 0.3, false},
+    {"bite, also the volume feedback", 0.04, 0.3, false},
     {"ambient ocean loop", 4.0, 10.0, true},
-    {"rescue chirp, restarted at every save", 0.05, 0.12, false},
+    {"rescue chirp, restarted at every save", 0.04, 0.12, false},
     {"calm loop", 4.0, 12.0, true},
     {"title and game-over sting", 0.5, 2.5, false},
     {"brand jingle", 0.5, 2.0, false},
@@ -119,12 +119,14 @@ TEST(Effects, FormatLengthAndLevelsFitTheirUse)
         const int peak = peakOf(wav.left);
         std::printf("%d %s: %.3f s, peak %d (%.2f dBFS)\n", static_cast<int>(i), names[i].c_str(), seconds, peak,
                     dbfs(peak));
-        EXPECT_GE(dbfs(peak), -6.0);
-        EXPECT_LE(dbfs(peak), -1.0);
-        // The game plays every effect at chunk volume 10 of 128 (22 dB down):
-        // only a dense effect is still heard there, a peak alone is not enough.
+        // Room for the loop and two one-shots peaking together at the top
+        // volume without clipping.
+        EXPECT_GE(dbfs(peak), -9.0);
+        EXPECT_LE(dbfs(peak), -6.5);
+        // The game starts at volume 102 of 128 (2 dB down), where play should
+        // sit near -20 dBFS RMS: a dense effect, not a lone peak.
         std::printf("  RMS %.2f dBFS\n", rmsDbfs(wav.left));
-        EXPECT_GE(rmsDbfs(wav.left), -13.0) << "too quiet to be heard at the game's volume";
+        EXPECT_GE(rmsDbfs(wav.left), -19.5) << "too quiet at the game's starting volume";
 
         // Starting or stopping the effect is no step away from silence. The
         // loops too: each one is also started from cold, and the calm loop is
@@ -160,22 +162,42 @@ TEST(Effects, LoopsMeetThemselvesWithoutAJump)
     }
 }
 
-// Saving one fish after another restarts the rescue effect on its channel about
-// every 90 ms: by then its character has been heard and what the restart cuts
-// off is a faint tail, not a click.
-TEST(Effects, TheRescueSurvivesARestartEvery90Ms)
+// Saving fish after fish restarts the rescue on its channel, and bites come in
+// runs too. Frames come two per 55 ms period, so a restart on a later frame
+// cuts the effect off 52 ms or more after it began (one on the same frame, or
+// the frame just after, cuts it within its first 2 ms or so). The
+// mixer's output then steps from the cut-off sample to the new start, which
+// is silence: that step must be no larger than the effect's own steps, and
+// near nothing.
+TEST(Effects, RescueAndBiteRestartWithoutAStepBeyondTheirOwn)
 {
     const std::vector<std::string> names = listedNames();
     ASSERT_GT(names.size(), 2u);
-    const WavFile wav = readWav(wavDir + names[2] + ".wav");
-    ASSERT_TRUE(wav.valid);
-    const size_t cut = 22050 * 90 / 1000;
-    ASSERT_GT(wav.left.size(), cut);
-    const std::vector<int16_t> heard(wav.left.begin(), wav.left.begin() + static_cast<long>(cut));
-    const int peak = peakOf(wav.left);
-    EXPECT_EQ(peakOf(heard), peak) << "the loudest part comes before the restart";
-    EXPECT_GE(rmsDbfs(heard), -13.0) << "the part that is heard is loud enough";
-    EXPECT_LE(std::abs(wav.left[cut - 1]), peak / 8) << "a restart at 90 ms cuts it off loud";
+    for (const int index : {2, 0}) {
+        SCOPED_TRACE(names[static_cast<size_t>(index)]);
+        const WavFile wav = readWav(wavDir + names[static_cast<size_t>(index)] + ".wav");
+        ASSERT_TRUE(wav.valid);
+        const std::vector<int16_t>& s = wav.left;
+        int own = 0;
+        for (size_t i = 1; i < s.size(); ++i) {
+            own = std::max(own, std::abs(s[i] - s[i - 1]));
+        }
+        const int peak = peakOf(s);
+        // Every cut from 52 ms on (the effect over or not), and every cut within
+        // the first 2 ms, against the new start.
+        int worstLate = 0;
+        for (size_t cut = 22050 * 52 / 1000; cut < s.size(); ++cut) {
+            worstLate = std::max(worstLate, std::abs(s[cut] - s.front()));
+        }
+        int worstEarly = 0;
+        for (size_t cut = 1; cut < 22050 * 2 / 1000; ++cut) {
+            worstEarly = std::max(worstEarly, std::abs(s[cut] - s.front()));
+        }
+        std::printf("%s: own largest step %d, largest step at a restart from 52 ms %d, within 2 ms %d (peak %d)\n",
+                    names[static_cast<size_t>(index)].c_str(), own, worstLate, worstEarly, peak);
+        EXPECT_LE(worstLate, peak / 100) << "a restart on a later frame cuts the effect off loud";
+        EXPECT_LE(worstEarly, own) << "a restart just after the start steps further than the effect itself";
+    }
 }
 
 TEST(Effects, TheGameLoadsAllSixFromItsFolder)

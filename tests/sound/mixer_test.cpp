@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,7 +83,7 @@ protected:
     void TearDown() override
     {
         freeSounds();
-        volume = 16;
+        volume = loadVolume;
         here.reset();
     }
 
@@ -106,7 +108,7 @@ TEST_F(MixerTest, LoadsTheListInOrderOnReservedChannelsAtTheLoadVolume)
         EXPECT_EQ(sounds[i]->alen, lengthOf(i)) << i;
         EXPECT_EQ(Mix_VolumeChunk(sounds[i], -1), loadVolume) << i;
     }
-    EXPECT_EQ(volume, 16) << "the load volume leaves the setting alone";
+    EXPECT_EQ(volume, loadVolume) << "the setting starts where the effects start";
     EXPECT_EQ(Mix_AllocateChannels(-1), 6);
     // Every channel is reserved: the mixer finds none free for a play on any channel.
     EXPECT_EQ(Mix_PlayChannel(-1, sounds[0], 0), -1);
@@ -126,7 +128,7 @@ TEST_F(MixerTest, ANameThatFailsGivesItsIndexToTheNextName)
 
     // The empty slot is passed over by the volume and reports its play failure.
     changeVolume(2);
-    EXPECT_EQ(Mix_VolumeChunk(sounds[4], -1), 18);
+    EXPECT_EQ(Mix_VolumeChunk(sounds[4], -1), loadVolume + 2);
     testing::internal::CaptureStderr();
     playSound(5, 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Mix_PlayChannel: ", 0), 0u);
@@ -214,6 +216,36 @@ TEST_F(MixerTest, ChangeVolumeClampsAndSetsEveryEffect)
     setChunkVolumes(5);
     EXPECT_EQ(volume, 40);
     EXPECT_EQ(Mix_VolumeChunk(sounds[3], -1), 5);
+}
+
+// The first press of volume down is softer than the start and the first of
+// volume up louder; every step of the ladder is about 2 dB (never under 1.5),
+// so each press is heard; the ends stay put.
+TEST(VolumeSteps, TheFirstStepsGoTheRightWayAndEachIsHeard)
+{
+    EXPECT_EQ(volume, loadVolume);
+    EXPECT_GT(volumeStepFrom(loadVolume, true), 0);
+    EXPECT_LT(volumeStepFrom(loadVolume, false), 0);
+    EXPECT_EQ(volumeStepFrom(128, true), 0);
+    EXPECT_EQ(volumeStepFrom(0, false), 0);
+    EXPECT_EQ(volumeStepFrom(16, true), 4) << "a setting off the ladder goes to the next step";
+    EXPECT_EQ(volumeStepFrom(17, false), -1);
+    int v = 128;
+    int steps = 0;
+    while (v > 12) { // above 12 of 128 a step of the ladder is more than a unit
+        const int next = v + volumeStepFrom(v, false);
+        const double db = 20.0 * std::log10(static_cast<double>(v) / next);
+        EXPECT_GE(db, 1.5) << v << " to " << next;
+        EXPECT_LE(db, 2.5) << v << " to " << next;
+        EXPECT_EQ(next + volumeStepFrom(next, true), v) << "up retraces down";
+        v = next;
+        ++steps;
+    }
+    EXPECT_GE(steps, 10);
+    while (v > 0) {
+        v += volumeStepFrom(v, false);
+    }
+    EXPECT_EQ(v, 0) << "the ladder goes down to silence";
 }
 
 TEST_F(MixerTest, OneRepeatPlaysTheEffectTwice)

@@ -78,6 +78,17 @@ void poster(SDL_Surface* dst, CreatureKind kind, double scale, double degrees, d
     SDL_FreeSurface(p);
 }
 
+// A creature as the sprite sheet draws it, one-to-one, then every pixel made
+// `scale` pixels wide: the same shading and outline as the sprites, only larger.
+void spritePoster(SDL_Surface* dst, CreatureKind kind, int scale, double degrees, double swing, int cx, int cy,
+                  bool mirrored = false)
+{
+    SDL_Surface* p = drawCreaturePoster(kind, 1.0, degrees, swing);
+    paste(dst, p, SDL_Rect{0, 0, static_cast<Uint16>(p->w), static_cast<Uint16>(p->h)}, cx - p->w * scale / 2,
+          cy - p->h * scale / 2, scale, mirrored);
+    SDL_FreeSurface(p);
+}
+
 int textWidth(const char* text, int style)
 {
     return static_cast<int>(std::strlen(text)) * fontStyles[style].glyphWidth;
@@ -104,6 +115,9 @@ void currentArrow(SDL_Surface* dst, int x, int y)
     const Placement at = {static_cast<double>(x), static_cast<double>(y), 1.0, 0.0};
     fillShape(dst, Outline{{0, 0}, {5, 0}, {10, 5}, {5, 10}, {0, 10}, {5, 5}}, at, Rgb{120, 220, 230});
 }
+
+// Titles start this far down: a display may cut a few rows at the top.
+constexpr int titleTop = 8;
 
 SDL_Surface* drawBrand(const ScreenParts& parts)
 {
@@ -133,9 +147,11 @@ SDL_Surface* drawBrand(const ScreenParts& parts)
     poster(s, KindFreeFish, 2.0, -10.0, 10.0, 136, 70);
     poster(s, KindSavedFish, 2.0, 15.0, -12.0, 138, 116);
     poster(s, KindPlayerFish, 3.0, 0.0, 15.0, 174, 94);
-    bigCentred(parts, s, 162, "SHOALWARD", 4, 2);
-    centred(s, 190, "TEAM", 3);
-    centred(s, 214, "PRESENTS", 1);
+    bigCentred(parts, s, 158, "SHOALWARD", 4, 2);
+    centred(s, 184, "TEAM", 3);
+    centred(s, 200, "PRESENTS", 1);
+    dim(s, 96, 218, 128, 16, 0.5);
+    centred(s, 221, "PRESS START", 3);
     return s;
 }
 
@@ -172,7 +188,7 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
 {
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.45);
-    bigCentred(parts, s, 4, "HOW TO PLAY", 4, 2);
+    bigCentred(parts, s, titleTop, "HOW TO PLAY", 4, 2);
     struct Line {
         const char* words;
         int gapBefore;
@@ -181,12 +197,12 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
         {"YOU ARE THE PINK FISH.", 0},        {"SWIM CLOSE TO A BLUE FISH", 9},
         {"TO SAVE IT. IT TURNS GREEN", 0},    {"AND FOLLOWS YOU.", 0},
         {"ORCAS EAT YOU AND SAVED FISH.", 9}, {"FREE BLUE FISH ARE SAFE.", 0},
-        {"CURRENTS PUSH EVERY FISH.", 9},     {"ISLANDS TURN FISH AWAY.", 17},
-        {"SCORE: SAVES LESS A QUARTER", 16},  {"OF THE KILLS.", 0},
+        {"CURRENTS PUSH EVERY FISH.", 9},     {"ISLANDS TURN FISH AWAY.", 12},
+        {"SCORE: SAVES LESS A QUARTER", 12},  {"OF THE KILLS.", 0},
         {"MORE KILLS THAN SAVES OR", 9},      {"AN ORCA BITE ENDS THE ROUND.", 0},
     };
     constexpr int lineCount = sizeof lines / sizeof lines[0];
-    int y = 34;
+    int y = 32;
     int lineTops[lineCount];
     for (int i = 0; i < lineCount; ++i) {
         y += lines[i].gapBefore;
@@ -205,6 +221,7 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
     // The HUD's icons beside the score lines, as the counters show them.
     paste(s, parts.atlas, SDL_Rect{331, 32, 8, 8}, 16, lineTops[8] - 2, 2, false);
     paste(s, parts.atlas, SDL_Rect{321, 32, 8, 8}, 16, lineTops[10] + 2, 2, false);
+    text(s, W - 8 - textWidth("PRESS START", 2), 228, "PRESS START", 2);
     return s;
 }
 
@@ -217,11 +234,12 @@ SDL_Surface* drawControls(const ScreenParts& parts)
     dim(s, 0, 0, W, H, 0.45);
     bigCentred(parts, s, margin, "CONTROLS", 4, 2);
     const int buttonX = margin;
-    const int keyX = 78;
-    const int actionX = 232;
+    const int keyX = 76;
+    // Actions end at the right margin, leaving the keys room for their "OR"s.
+    const int actionEnd = W - margin;
     text(s, buttonX, 33, "BUTTON", 4);
     text(s, keyX, 33, "DESKTOP KEY", 4);
-    text(s, actionX, 33, "ACTION", 4);
+    text(s, actionEnd - textWidth("ACTION", 4), 33, "ACTION", 4);
     fillBox(s, margin, 45, W - 2 * margin, 1, headingYellow);
     struct Row {
         const char* button;
@@ -240,8 +258,8 @@ SDL_Surface* drawControls(const ScreenParts& parts)
         {"L", "L", "PAUSE"},
         {"R", "R", "HELP"},
         {"L AND R", "L AND R OR ESCAPE", "QUIT"},
-        {"VOL UP", "EQUALS KEYPAD PLUS", "LOUDER"},
-        {"VOL DOWN", "MINUS KEYPAD MINUS", "SOFTER"},
+        {"VOL UP", "EQUALS OR KEYPAD PLUS", "LOUDER"},
+        {"VOL DOWN", "MINUS OR KEYPAD MINUS", "SOFTER"},
         {"", "ALT AND ENTER", "FULLSCREEN"},
     };
     int y = 48;
@@ -251,7 +269,7 @@ SDL_Surface* drawControls(const ScreenParts& parts)
         }
         text(s, buttonX, y + 1, rows[i].button, 1);
         text(s, keyX, y + 1, rows[i].key, 1);
-        text(s, actionX, y + 1, rows[i].action, 1);
+        text(s, actionEnd - textWidth(rows[i].action, 1), y + 1, rows[i].action, 1);
         y += 11;
     }
     text(s, margin, 205, "TWO ARROWS TOGETHER SWIM DIAGONALLY. A ALSO ENDS A PAUSE.", 2);
@@ -275,11 +293,12 @@ SDL_Surface* drawScoreFrame(const ScreenParts& parts)
 {
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.6);
-    bigCentred(parts, s, 0, "HIGH SCORES", 4, 2);
+    bigCentred(parts, s, titleTop - 2, "HIGH SCORES", 4, 2);
     const int left = tableX - 10;
     const int right = framesEnd + 10;
-    dim(s, left, 24, right - left, 176, 0.35);
-    frameBox(s, left - 1, 23, right - left + 2, 178, pale);
+    // The box starts under the title, which keeps clear of the top edge.
+    dim(s, left, 28, right - left, 172, 0.35);
+    frameBox(s, left - 1, 27, right - left + 2, 174, pale);
     for (int i = 0; i < 10; ++i) {
         const Rgb band = i % 2 == 0 ? Rgb{16, 40, 84} : Rgb{10, 28, 64};
         fillBox(s, left + 1, tableTop + tableStep * i - 2, right - left - 2, 12, band);
@@ -287,10 +306,10 @@ SDL_Surface* drawScoreFrame(const ScreenParts& parts)
     // Headings on one line over their columns, right-aligned with the numbers
     // below them, in the small print of the name editor's labels: the number
     // columns are four cells apart, too narrow for the HUD's letters.
-    text(s, tableX + 1, 36, "NAME", 2);
-    text(s, killedEnd - textWidth("KILLED", 2), 36, "KILLED", 2);
-    text(s, scoreEnd - textWidth("SCORE", 2), 36, "SCORE", 2);
-    text(s, framesEnd - textWidth("FRAMES", 2), 36, "FRAMES", 2);
+    text(s, tableX + 1, 37, "NAME", 2);
+    text(s, killedEnd - textWidth("KILLED", 2), 37, "KILLED", 2);
+    text(s, scoreEnd - textWidth("SCORE", 2), 37, "SCORE", 2);
+    text(s, framesEnd - textWidth("FRAMES", 2), 37, "FRAMES", 2);
     // School fish in the margins.
     sprite(s, parts, spriteOf(KindFreeFish, PoseUp), 0, 14, 60);
     sprite(s, parts, spriteOf(KindSavedFish, PoseDiagonalUp), 1, 10, 120);
@@ -327,7 +346,7 @@ SDL_Surface* drawFishFood(const ScreenParts& parts)
 {
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.55);
-    poster(s, KindOrca, 4.0, 0.0, 12.0, 140, 130);
+    spritePoster(s, KindOrca, 4, 0.0, 12.0, 140, 130);
     poster(s, KindPlayerFish, 2.0, -20.0, -18.0, 270, 112);
     bigCentred(parts, s, 16, "FISH FOOD", 4, 3);
     centred(s, 196, "NO HIGH SCORE THIS TIME", 1);
@@ -339,7 +358,7 @@ SDL_Surface* drawLastPicture(const ScreenParts& parts)
 {
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.7);
-    poster(s, KindOrca, 4.6, 8.0, -10.0, 160, 124, true);
+    spritePoster(s, KindOrca, 5, 8.0, -10.0, 160, 124, true);
     bigCentred(parts, s, 8, "THANKS FOR", 4, 2);
     bigCentred(parts, s, 34, "PLAYING", 4, 2);
     centred(s, 196, "THE SCHOOL WILL WAIT FOR YOU", 1);

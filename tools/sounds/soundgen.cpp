@@ -231,17 +231,25 @@ void makeLoud(Signal& s, const Loudness& how, double peakDb)
     normalise(s, peakDb);
 }
 
-// Every effect's peak: a decibel of headroom under full scale.
-constexpr double effectPeakDb = -1.0;
+// Every effect's peak, 7 dB under full scale: the game starts at volume 102 of
+// 128, where play (the ocean loop with rescues and bites over it) sits near
+// -20 dBFS RMS, and at the top setting the loop and two one-shots peaking
+// together still stay clear of clipping.
+constexpr double effectPeakDb = -7.0;
+
+// Frames come two per 55 ms period, so an effect restarted on a later frame
+// is cut off 52 ms or more after it began. An effect that restarts often is
+// over by then: a restart never cuts a wave mid-cycle, which would click.
+constexpr double restartGap = 0.052;
 
 // ---------------------------------------------------------------- the bite
 
 // A snap of band-passed noise over a short "chomp": a sine whose pitch falls
-// from 520 to 130 Hz within a tenth of a second. Short and dry, because it also
-// answers every press of the volume buttons.
+// from 520 to 130 Hz. Short and dry, because it also answers every press of
+// the volume buttons; over before a restart on a later frame can cut it.
 Signal makeBite()
 {
-    const double length = 0.15;
+    const double length = restartGap;
     Signal out(static_cast<size_t>(frames(length)), 0.0);
     Noise noise{0x0B17Eu};
     Filter snapFilter;
@@ -250,13 +258,13 @@ Signal makeBite()
         const double t = static_cast<double>(i) / sampleRate;
         const double hz = 130.0 + 390.0 * std::exp(-t / 0.03);
         phase += 2.0 * pi * hz / sampleRate;
-        const double body = envelope(t, length, 0.002, 0.04, 0.03) * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
+        const double body = envelope(t, length, 0.002, 0.03, 0.025) * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
         snapFilter.run(noise.next(), 2500.0, 0.35);
         const double snap = envelope(t, 0.04, 0.001, 0.006, 0.01) * snapFilter.band;
         out[i] = body + 0.9 * snap;
     }
     makeLoud(out, {-30.0, 5.0, 0.001, 0.02, 2.5, false}, effectPeakDb);
-    fadeEnds(out, 0.001, 0.01);
+    fadeEnds(out, 0.003, 0.02);
     return out;
 }
 
@@ -360,20 +368,20 @@ Signal makeOcean()
 
 // A bright rising "bli-ip": two quick chirps a fifth apart (E6 gliding up into
 // B6), each with a few harmonics so it stays clear over the sea. Sweeping
-// through a school saves fish after fish and restarts this about every 90 ms:
-// both chirps sound within the first 60 ms and the rest fades out by 105 ms, so
-// a restart cuts only a faint tail and a run of saves becomes a bright trill
-// rather than a stutter of bells cut off mid-stroke.
+// through a school saves fish after fish and restarts this on frame after
+// frame: both chirps sound within the first 35 ms and the rest fades out
+// before a restart on a later frame, so a run of saves becomes a clean trill
+// rather than a stutter of chirps cut off mid-wave.
 Signal makeRescue()
 {
-    const double length = 0.105;
+    const double length = restartGap;
     Signal out(static_cast<size_t>(frames(length)), 0.0);
     struct Chirp {
         double start;
         double note;
         double level;
     };
-    const Chirp chirps[] = {{0.0, 88.0, 0.8}, {0.03, 95.0, 1.0}};
+    const Chirp chirps[] = {{0.0, 88.0, 0.8}, {0.016, 95.0, 1.0}};
     const double harmonics[][2] = {{1.0, 1.0}, {2.0, 0.35}, {3.0, 0.15}};
     for (const Chirp& c : chirps) {
         double phase = 0.0;
@@ -386,17 +394,17 @@ Signal makeRescue()
             for (const auto& h : harmonics) {
                 sum += h[1] * std::sin(h[0] * phase);
             }
-            out[static_cast<size_t>(i)] += c.level * envelope(t, length - c.start, 0.002, 0.03, 0.02) * sum;
+            out[static_cast<size_t>(i)] += c.level * envelope(t, length - c.start, 0.002, 0.02, 0.015) * sum;
         }
     }
     makeLoud(out, {-16.0, 3.0, 0.001, 0.02, 1.5, false}, effectPeakDb);
-    // The fade after the second chirp: by a restart at 90 ms it is 17 dB down.
-    const int fadeFrom = frames(0.065);
+    // The fade after the second chirp, down to silence at the end.
+    const int fadeFrom = frames(0.034);
     const int fadeLength = static_cast<int>(out.size()) - fadeFrom;
     for (int i = 0; i < fadeLength; ++i) {
         out[static_cast<size_t>(fadeFrom + i)] *= 0.5 + 0.5 * std::cos(pi * i / fadeLength);
     }
-    fadeEnds(out, 0.001, 0.002);
+    fadeEnds(out, 0.003, 0.003);
     return out;
 }
 
