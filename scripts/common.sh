@@ -42,13 +42,14 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 
 # What the test command adds: the test and benchmark libraries, X11's headers
 # for the end-to-end tools, an X server with its helpers and an image reader
-# for the end-to-end tests, sox for the effects, clang for fuzzing.
+# for the end-to-end tests, sox for the effects, clang for fuzzing, reuse for
+# the licence check.
 TEST_PACKAGES=(
     "${PLAY_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     xvfb xauth xdotool imagemagick x11-utils sox
     clang libclang-rt-14-dev
-    "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils
+    "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils reuse
 )
 
 # Configures and builds everything in $BUILD_DIR; "$@" are further -D options.
