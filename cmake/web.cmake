@@ -9,6 +9,9 @@ set_property(TARGET PkgConfig::SDL12 APPEND PROPERTY INTERFACE_LINK_OPTIONS -sUS
 set(WEB_DIR ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${WEB_DIR})
 
+# The page carries the release's version in its footer.
+configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
+
 # ASYNCIFY lets the game's blocking loops and waits run unchanged: each one
 # sleeps through SDL_Delay, which hands the browser its turn. STB_IMAGE decodes
 # the BMPs inside SDL_LoadBMP. The data package is made apart from the link
@@ -21,12 +24,12 @@ set(SHOALWARD_WEB_LINK
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+  --shell-file ${CMAKE_BINARY_DIR}/shell.html)
 target_link_options(shoalward PRIVATE ${SHOALWARD_WEB_LINK})
 set_target_properties(shoalward PROPERTIES
   SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${WEB_DIR}
-  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
+  LINK_DEPENDS ${CMAKE_BINARY_DIR}/shell.html)
 
 # The data package: the runtime folder's bmp/ and wav/, as the game reads them.
 add_custom_target(web_data ALL

@@ -40,6 +40,11 @@ PLAY_PACKAGES=(
 # What scripts/package needs: dpkg-shlibdeps (dpkg-dev) for the dependencies.
 PACKAGE_PACKAGES=(dpkg-dev file)
 
+# What the ARM cross builds need (scripts/package, the ARM test stage): Debian's
+# cross compilers for armel (the handheld), armhf and arm64, and qemu's
+# user-mode emulators to run their programs here.
+ARM_CROSS_PACKAGES=(g++-arm-linux-gnueabi g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user-static)
+
 # What the test command adds: the test and benchmark libraries, X11's headers
 # for the end-to-end tools, an X server with its helpers and an image reader
 # for the end-to-end tests, sox for the effects, clang for fuzzing, reuse for
