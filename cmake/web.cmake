@@ -9,8 +9,12 @@ set_property(TARGET PkgConfig::SDL12 APPEND PROPERTY INTERFACE_LINK_OPTIONS -sUS
 set(WEB_DIR ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${WEB_DIR})
 
-# The page carries the release's version in its footer.
+# The page's own script (fitting, pausing when hidden, touch and gamepads) is
+# written into the page, so that the picture has its size before the first
+# frame and the page stays one file. The footer carries the release's version.
+file(READ ${CMAKE_SOURCE_DIR}/web/controls.js SHOALWARD_CONTROLS)
 configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/controls.js)
 
 # ASYNCIFY lets the game's blocking loops and waits run unchanged: each one
 # sleeps through SDL_Delay, which hands the browser its turn. STB_IMAGE decodes
@@ -20,8 +24,9 @@ set(SHOALWARD_WEB_LINK
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sSTB_IMAGE=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   # STB_IMAGE's decoders are called from the page's SDL by name: at -O2 and
-  # above they are dropped unless exported by hand.
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free
+  # above they are dropped unless exported by hand. The page's controls call
+  # the two button functions, which nothing in the game refers to.
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free,_webPressButton,_webPauseWhenHidden
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
   --shell-file ${CMAKE_BINARY_DIR}/shell.html)

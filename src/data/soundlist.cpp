@@ -63,6 +63,7 @@ SoundListResult checkSoundList(const char* text)
             line += text[i] == '\n' ? 1 : 0;
         }
         position = next;
+        // Departure: sound-count-bound (see soundlist.h).
         if (token.text[0] == '#' && readNumber(tokenValue(token.text)) > maxSoundCount) {
             return {SoundListError::CountTooLarge, line};
         }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Departure: regular-data-files (see textfile.h).
 int openDataFile(const char* path, int flags, mode_t mode, bool* notRegular)
 {
     if (notRegular != nullptr) {

@@ -248,6 +248,7 @@ WorldFileResult predatorEntry(const EntryReader& reader, TableFill& fill, GameSt
         predator.spare1 = reader.values[0];
         predator.spare2 = reader.values[1];
         predator.spare3 = reader.values[2];
+        // Not a bug: predator-speed-unused (docs/departures.md).
         // The fourth value, a speed, has no effect: the drawn speed replaces it.
         placePredator(predator, world);
     }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+// Departure: closed-standard-streams (see streams.h).
 void openClosedStandardStreams()
 {
     for (int fd = 0; fd <= 2; ++fd) {

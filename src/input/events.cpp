@@ -44,6 +44,8 @@ void noticeJoystick(SDL_Joystick* joystick)
 #endif
 }
 
+// Not a bug: shoulder-held-after-drain (docs/departures.md). A release of L or R
+// dropped here leaves its held flag set until that button's next release.
 void drainEvents()
 {
     SDL_Event event;

@@ -1,6 +1,8 @@
 // The browser build's side of the hooks in web.h, the two box shapes that the
 // browser's SDL draws a pixel short with blurred edges, and the two mixer calls
-// it leaves out (they throw "TODO" there).
+// it leaves out (they throw "TODO" there); and the joystick the page's own
+// controls (web/controls.js) stand for, whose buttons src/input/webcontrols.cpp
+// presses.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/web.h"
@@ -89,6 +91,18 @@ void syncStorage(int populate)
 }
 
 // clang-format off
+EM_JS(void, toggleFullWindow, (), {
+    if (typeof Module.shoalwardToggleFullWindow === 'function') Module.shoalwardToggleFullWindow();
+});
+// clang-format on
+
+// Joystick 0 as the game sees it on a page: the page's own controls (the touch
+// controls, the gamepads it reads, the pause when hidden), which press the
+// console's buttons through webPressButton. Any address will do: the game only
+// checks that the joystick opened and never reads it.
+char pageJoystick;
+
+// clang-format off
 EM_JS(void, showPlayAgain, (), {
     if (typeof Module.onGameEnd === 'function') Module.onGameEnd();
 });
@@ -135,6 +149,24 @@ void webEndGame()
     showPlayAgain();
     emscripten_force_exit(0);
     std::abort(); // not reached
+}
+
+// The browser's joystick is never opened: its raw button numbers are not the
+// console's (a standard pad's d-pad up would be A), it opens only a pad that
+// was already seen at start-up, and without one it fails with a message. The
+// page reads the pads itself instead (web/controls.js).
+extern "C" SDL_Joystick* SDL_JoystickOpen(int)
+{
+    return reinterpret_cast<SDL_Joystick*>(&pageJoystick);
+}
+
+// Alt+Return: the page's "Full window", which keeps the picture fitted and the
+// touch controls beside it, rather than the browser's SDL putting the bare
+// canvas in full screen.
+extern "C" int SDL_WM_ToggleFullScreen(SDL_Surface*)
+{
+    toggleFullWindow();
+    return 1;
 }
 
 extern "C" int boxColor(SDL_Surface* dst, Sint16 x1, Sint16 y1, Sint16 x2, Sint16 y2, Uint32 color)

@@ -34,6 +34,7 @@ int littleEndian16(const unsigned char* bytes)
     return bytes[0] | bytes[1] << 8;
 }
 
+// Departure: picture-size-bound (see surfaces.h).
 // True when the BMP header at the start of the file claims a side beyond
 // maxPictureSide (with SDL's error set to say so). A file too short or not a
 // BMP is left to SDL's loader, which reports it without allocating anything.

@@ -75,6 +75,7 @@ char previousLetter(char c)
     return c == 'A' ? ' ' : 'Z';
 }
 
+// Not a bug: cursor-blanks-letter (docs/departures.md).
 // Moving the cursor blanks the character it lands on, so the name grows to the right.
 void moveNameCursor(int step)
 {

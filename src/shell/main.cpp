@@ -3,6 +3,7 @@
 
 int main()
 {
+    // Departure: closed-standard-streams (see exit/streams.h).
     // Before anything opens a file or a connection.
     openClosedStandardStreams();
     runGame();

@@ -34,6 +34,7 @@ bool cornerWithin(int cx, int cy, const WorldRect& b)
 
 } // namespace
 
+// Not a bug: corner-overlap (docs/departures.md).
 bool rectOverlap(const WorldRect& a, const WorldRect& b)
 {
     // The corners in the order the game has always tried them; the first hit decides.
@@ -47,6 +48,7 @@ int16_t newRandomHeading(int16_t old)
     do {
         h = randomUpTo(9);
     } while (h == old || h == None);
+    // Not a bug: even-heading-shift (docs/departures.md).
     // Even old headings shift the draw up by one, which can give 5, 10 or the
     // old heading back; the next move repairs 5 and 10. That is how the fish
     // have always wandered, so the shift stays.

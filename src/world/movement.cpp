@@ -16,6 +16,7 @@ int findCurrent(int16_t x, int16_t y)
     return -1;
 }
 
+// Not a bug: recount-off-multiples (docs/departures.md).
 // Populations are refreshed on every frame whose count is NOT a multiple of the
 // period (frame 0 included among the multiples); the remainder takes the sign
 // of frameCount, so after the counter wraps negative only a zero remainder
@@ -35,6 +36,7 @@ void moveAlong(Creature& c, int heading, int amount)
     c.y = static_cast<int16_t>(c.y + amount * directionStepY(heading));
 }
 
+// Not a bug: fish-top-edge (docs/departures.md).
 // A creature past an edge is set back 24 pixels inside it and turned. Each
 // test sees the result of the one before. The top edge differs by kind: a fish
 // at y 8 is already out, a predator only above y 0.

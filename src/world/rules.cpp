@@ -24,6 +24,7 @@ int16_t headingTo(int dx, int dy)
     return keypadHeadings[signOf(dy) + 1][signOf(dx) + 1];
 }
 
+// Not a bug: diagonal-turns-only (docs/departures.md).
 // Turns only diagonally: level with the target on either axis, the heading stays.
 void turnDiagonallyTo(Creature& c, int dx, int dy)
 {
@@ -103,6 +104,7 @@ void measureIslands()
     }
 }
 
+// Not a bug: two-islands-turn-twice (docs/departures.md).
 // Every island is tried, also after a turn, so two islands turn a fish twice.
 void turnAtIslands(Creature& f)
 {
@@ -114,6 +116,7 @@ void turnAtIslands(Creature& f)
     }
 }
 
+// Not a bug: bitten-by-every-orca (docs/departures.md).
 // Free fish are safe; saved fish and the player fish are eaten. The player
 // fish is counted again by every further predator that holds it, but the
 // saved count falls only at the first bite, while its state is still 1.

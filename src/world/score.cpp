@@ -12,6 +12,7 @@ int16_t finalScore()
     if (game.pointsAreFinal != 0) {
         return game.rescuePoints; // the share is already off
     }
+    // Not a bug: no-kill-costs-a-point (docs/departures.md).
     // One to three kills cost nothing, yet a round without a single kill loses
     // a point: that is how the score has always been counted.
     const int deduction = game.killedCount != 0 ? game.killedCount / 4 : 1;

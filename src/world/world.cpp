@@ -49,6 +49,9 @@ void resetRound()
     for (int i = 0; i < game.fishCount; ++i) {
         placeFish(game.fish[i], i, game.worldWidth, game.worldHeight);
     }
+    // Not a bug: new-round-draws (docs/departures.md). A new round places the
+    // orcas unlike the loaders: speeds 5..8, a steering timer of 0, heading 5
+    // allowed, sprites as the last round left them.
     for (int i = 0; i < game.predatorCount; ++i) {
         const int16_t speed = static_cast<int16_t>(i == 0 ? 6 : randomUpTo(4) + 4);
         placeCreature(game.predators[i], speed, game.worldWidth, game.worldHeight);

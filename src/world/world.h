@@ -41,6 +41,7 @@ struct Creature {
 };
 static_assert(sizeof(Creature) == 24, "Creature is twelve 16-bit fields");
 
+// Not a bug: unsigned-far-edges (docs/departures.md).
 // A region of ocean that pushes every fish inside it. The first four fields are
 // two corners; right and bottom are unsigned, so a negative value acts as a huge one.
 struct Current {

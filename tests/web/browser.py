@@ -68,6 +68,7 @@ class Browser:
                                               suppress_origin=True)
         self.next_id = 0
         self.errors = []
+        self.messages = []  # every console message's text, errors or not
         self.echo = os.environ.get('WEB_ECHO_CONSOLE') == '1'
         for domain in ('Page', 'Runtime', 'Log'):
             self.call(domain + '.enable')
@@ -107,6 +108,9 @@ class Browser:
         if self.echo and method == 'Runtime.consoleAPICalled':
             print('console %s: %s' % (params.get('type'), ' '.join(str(a.get('value', a.get('description', '')))
                                                                  for a in params.get('args', []))))
+        if method == 'Runtime.consoleAPICalled':
+            self.messages.append(' '.join(str(a.get('value', a.get('description', '')))
+                                          for a in params.get('args', [])))
         if method == 'Runtime.consoleAPICalled' and params.get('type') in ('error', 'assert'):
             self.errors.append('console: ' + ' '.join(str(a.get('value', a.get('description', '')))
                                                       for a in params.get('args', [])))
@@ -189,10 +193,32 @@ class Browser:
         time.sleep(hold)
         self.key_up(name)
 
-    def screenshot(self, path):
-        """The page as the player sees it: canvas, hint and button."""
+    def screenshot(self, path, scale=1):
+        """The page as the player sees it: canvas, hint and button; `scale`
+        image pixels to a CSS pixel."""
         size = self.evaluate("""(() => { const e = document.documentElement;
-                                return {x: 0, y: 0, width: e.scrollWidth, height: e.scrollHeight, scale: 1}; })()""")
+                                return {x: 0, y: 0, width: e.scrollWidth, height: e.scrollHeight,
+                                        scale: %r / devicePixelRatio}; })()""" % scale)
         shot = self.call('Page.captureScreenshot', format='png', clip=size, captureBeyondViewport=True)
         with open(path, 'wb') as f:
             f.write(base64.b64decode(shot['data']))
+
+    # Touches the way a touch screen sends them: every finger on the screen in
+    # each event, by its id; a finger missing from the list has lifted.
+    def touch(self, kind, fingers):
+        points = [dict(x=x, y=y, id=finger, radiusX=8, radiusY=8, force=1) for finger, (x, y) in sorted(fingers.items())]
+        self.call('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+    def element_box(self, element_id):
+        """An element's box in CSS pixels of the viewport: left, top, right, bottom."""
+        return self.evaluate("""(() => { const e = document.getElementById(%r);
+            if (!e) return null; const r = e.getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom]; })()""" % element_id)
+
+    def emulate(self, width, height, ratio, mobile):
+        """A window of width x height CSS pixels at `ratio` device pixels each;
+        a mobile one takes touches and reports a coarse pointer."""
+        self.call('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=ratio,
+                  mobile=mobile, screenOrientation=dict(type='portraitPrimary' if height > width else 'landscapePrimary',
+                                                        angle=0 if height > width else 90))
+        self.call('Emulation.setTouchEmulationEnabled', enabled=mobile, maxTouchPoints=5)

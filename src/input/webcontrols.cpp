@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+// The way in for the web page's own controls (web/controls.js): the touch
+// controls, the gamepads the page reads and the pause when the page is hidden
+// press the console's buttons here. It sits with the input layer, above the
+// platform hooks, because it makes button events and reads the round's state.
+#ifdef __EMSCRIPTEN__
+
+#include "input/buttons.h"
+#include "world/world.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+// The page's controls press and release the console's buttons here, as joystick
+// 0 would: the event queue takes them like the keyboard layer's own, so every
+// pump and the name editor read them unchanged.
+extern "C" EMSCRIPTEN_KEEPALIVE void webPressButton(int button, int down)
+{
+    SDL_Event event;
+    makeButtonEvent(&event, button, down != 0);
+    SDL_PushEvent(&event);
+}
+
+// Departure: web-pause-when-hidden. The page went out of sight or lost the
+// focus (a hidden tab keeps running on slowed timers, and the player came back
+// to a dead fish): the pause button, pressed and released, as the player would
+// press it. In play that pauses the round (the "PAUSED" box, the ambient loop
+// stopped); between screens a lone L does nothing. A round already paused
+// stays paused (another press would resume it), and with R held the press
+// would complete the quit chord, so none then.
+extern "C" EMSCRIPTEN_KEEPALIVE int webPauseWhenHidden()
+{
+    if (game.paused != 0 || game.rightHeld != 0) {
+        return 0;
+    }
+    webPressButton(ButtonL, 1);
+    webPressButton(ButtonL, 0);
+    return 1;
+}
+
+#endif
