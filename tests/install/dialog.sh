@@ -52,11 +52,16 @@ colours=$(import -window "$window" -format '%k' info: 2>/dev/null) || colours=0
 echo "ok: the dialog '$title' ($(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'), $colours colours)"
 
 # Closing the dialog ends the command with the game's status.
-dialog=
-for proc in /proc/[0-9]*; do
-    [ "$(sed 's/.*) //' "$proc/stat" 2>/dev/null | cut -d' ' -f2)" = "$RUN" ] && dialog=${proc#/proc/}
-done
-[ -n "$dialog" ] || fail "the dialog is not the command's child"
+child_of() { # PID: prints a child of PID, if it has one
+    local proc
+    for proc in /proc/[0-9]*; do
+        [ "$(sed 's/.*) //' "$proc/stat" 2>/dev/null | cut -d' ' -f2)" = "$1" ] && echo "${proc#/proc/}" && return
+    done
+}
+# The dialog program is the command's last descendant.
+dialog=$(child_of "$RUN")
+[ -n "$dialog" ] || fail "the dialog is not the command's descendant"
+while next=$(child_of "$dialog") && [ -n "$next" ]; do dialog=$next; done
 kill "$dialog"
 status=0
 wait "$RUN" || status=$?
@@ -64,7 +69,7 @@ RUN=
 [ "$status" = 1 ] || fail "the command ended with $status, not the game's 1"
 log=$home/.local/state/shoalward/last-run.log
 [ "$(tail -n 1 "$log")" = "$message" ] || fail "the log does not end with the message: $(tail -n 3 "$log")"
-[ "$(tail -n 1 "$WORK/run.err")" = "$message" ] || fail "standard error does not end with the message"
+[ "$(tail -n 1 "$WORK/run.err")" = "$message" ] || fail "standard error does not end with the message: $(tail -n 3 "$WORK/run.err")"
 echo "ok: status $status; the log and standard error end with '$message'"
 
 # Started from a terminal, the same failure shows no dialog: the message is on
