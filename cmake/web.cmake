@@ -11,7 +11,7 @@ file(MAKE_DIRECTORY ${WEB_DIR})
 
 # The page's own script (fitting, pausing when hidden, touch and gamepads) is
 # written into the page, so that the picture has its size before the first
-# frame and the page stays one file.
+# frame and the page stays one file. The footer carries the release's version.
 file(READ ${CMAKE_SOURCE_DIR}/web/controls.js SHOALWARD_CONTROLS)
 configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/controls.js)

@@ -89,6 +89,19 @@ static bool foundNoDisplay()
     return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
+void openScreen()
+{
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
+    if (screen == nullptr) {
+        // Departure: video-mode-failure. A screen that cannot be set is a failed
+        // start like a failed SDL_Init: say why and end with status 1, where the
+        // game used to leave through the menu's exit path silently with status 0.
+        std::fprintf(stderr, "Init err: cannot set the 320x240 video mode: %s.\n", SDL_GetError());
+        exitProgram(ExitStatus::Failed);
+    }
+    SDL_WM_SetCaption("SHOALWARD", "SHOALWARD"); // a desktop window's title; the console has none
+}
+
 void startUp()
 {
     printBanner();
@@ -104,11 +117,7 @@ void startUp()
         exitProgram(ExitStatus::Failed);
     }
     catchLostDisplay();
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
-    if (screen == nullptr) {
-        exitToMenu();
-    }
-    SDL_WM_SetCaption("SHOALWARD", "SHOALWARD"); // a desktop window's title; the console has none
+    openScreen();
     joystick = SDL_JoystickOpen(0);
     if (joystick == nullptr) {
         std::fprintf(stderr, "Err joystick: %s\n", SDL_GetError());

@@ -32,6 +32,9 @@ void waitAtGameOverBox();
 // The sprite sheet (keyed) and the ocean picture, kept for the whole run.
 void loadScenePictures();
 
+// Sets the 320x240 screen and the window's title; a mode that cannot be set
+// ends the program with its reason and status 1.
+void openScreen();
 // Start-up from the banner to the "SAVE THE FISH" view.
 void startUp();
 

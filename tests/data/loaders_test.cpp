@@ -161,7 +161,7 @@ TEST_F(LoadWorldDeathTest, ATableThatCannotBeAllocatedEndsWithStatus1)
 #ifdef SHOALWARD_ASAN
     GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
 #endif
-#ifdef __arm__
+#if defined(__arm__) || defined(__aarch64__)
     // The ARM build runs under a user-mode emulator: the cap would bound the
     // emulator's own address space, and a fresh test process cannot be exec'd.
     GTEST_SKIP() << "an address-space cap cannot be placed on an emulated process";

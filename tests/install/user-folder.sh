@@ -21,13 +21,13 @@ cmake --install "$BUILD_DIR" --prefix "$PREFIX" >/dev/null
 LAUNCHER=$PREFIX/games/shoalward
 [ -x "$LAUNCHER" ] || fail "no launcher at $LAUNCHER"
 
-# Starts the launcher for a player, waits until the game has made its table,
+# Starts the launcher for a player (in $RUN_IN, / by default), waits until the game has made its table,
 # ends it with SIGTERM and checks that it went down through its exit path.
 # Prints the launcher's output.
 play_until_table() { # HOME FOLDER [VAR=VALUE...]
     local home=$1 folder=$2 log=$WORK/play.log status=0
     shift 2
-    (umask 022; cd /; exec env -u XDG_DATA_HOME HOME="$home" "$@" "$LAUNCHER") >"$log" 2>&1 &
+    (umask 022; cd "${RUN_IN:-/}"; exec env -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" "$@" "$LAUNCHER") >"$log" 2>&1 &
     GAME=$!
     local deadline=$((SECONDS + 60))
     until [ -e "$folder/topten" ] && grep -q '^https://' "$log"; do
@@ -35,8 +35,9 @@ play_until_table() { # HOME FOLDER [VAR=VALUE...]
         [ $SECONDS -lt $deadline ] || fail "no $folder/topten within a minute"
         sleep 0.1
     done
-    # The launcher and its helper exec the game: this PID is the game's own.
-    [ "$(cat "/proc/$GAME/comm")" = shoalward ] || fail "the launcher's PID is not the game's"
+    # The command stays to keep the run's messages; a signal to it is passed on
+    # to the game, which goes down through its exit path.
+    tr '\0' '\n' <"/proc/$GAME/cmdline" | grep -qxF "$LAUNCHER" || fail "the PID is not the command's"
     kill -TERM "$GAME"
     wait "$GAME" || status=$?
     GAME=
@@ -69,9 +70,22 @@ cmp -s "$folder/topten" "$WORK/saved" || fail "a run changed the saved table"
 home=$WORK/bo
 mkdir -p "$home"
 play_until_table "$home" "$WORK/bo-data/shoalward" XDG_DATA_HOME="$WORK/bo-data" >/dev/null
-[ ! -e "$home/.local" ] || fail "an absolute XDG_DATA_HOME still made ~/.local"
+[ ! -e "$home/.local/share" ] || fail "an absolute XDG_DATA_HOME still made ~/.local/share"
 (cd "$home" && play_until_table "$home" "$home/.local/share/shoalward" XDG_DATA_HOME=relative/data) >/dev/null
 [ ! -e "$home/relative" ] || fail "a relative XDG_DATA_HOME was used"
+# Each run's messages are kept in the state folder, the exit path's among them.
+grep -qx 'caught signal 15' "$home/.local/state/shoalward/last-run.log" || fail "no log of the run in ~/.local/state"
+
+# A relative HOME is ignored like a relative XDG_DATA_HOME: the account's home
+# from the password database takes its place (here a stand-in getent names one).
+mkdir -p "$WORK/bin" "$WORK/dee-home" "$WORK/cwd"
+printf '#!/bin/sh
+echo "dee:x:%s:%s::%s:/bin/sh"
+' "$(id -u)" "$(id -g)" "$WORK/dee-home" >"$WORK/bin/getent"
+chmod +x "$WORK/bin/getent"
+(RUN_IN=$WORK/cwd play_until_table relative/home "$WORK/dee-home/.local/share/shoalward" PATH="$WORK/bin:$PATH") >/dev/null
+[ -z "$(ls -A "$WORK/cwd")" ] || fail "a relative HOME was used: $(ls -A "$WORK/cwd")"
+[ -f "$WORK/dee-home/.local/state/shoalward/last-run.log" ] || fail "a relative HOME: no log in the account's home"
 
 # A link left by an install under another prefix is moved to this one.
 home=$WORK/cy

@@ -142,7 +142,7 @@ std::string coreBmpFile(uint16_t width, uint16_t height)
 // that got as far as SDL's loader would have it ask for far more.
 void capAddressSpace()
 {
-#if !defined(__arm__) && !defined(__SANITIZE_ADDRESS__)
+#if !defined(__arm__) && !defined(__aarch64__) && !defined(__SANITIZE_ADDRESS__)
     // Under the ARM emulator the cap would bound the emulator itself, and the
     // address sanitizer reserves more than any cap allows: both run uncapped.
     long pages = 0;

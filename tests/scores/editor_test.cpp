@@ -276,7 +276,15 @@ TEST_F(EditorTest, AnIdleEditorCostsLittleProcessorTime)
     const double cpu = cpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     RecordProperty("idle_editor_cpu_percent", std::to_string(100.0 * cpu / wall));
-    EXPECT_LT(cpu / wall, 0.04) << cpu << " s of processor over " << wall << " s";
+#ifdef SHOALWARD_EMULATED
+    // Each poll costs many times more under the emulator (measured up to 7 %
+    // through sdl12-compat and SDL2 on arm64); a busy wait would still take
+    // nearly all of it.
+    const double budget = 0.25;
+#else
+    const double budget = 0.04;
+#endif
+    EXPECT_LT(cpu / wall, budget) << cpu << " s of processor over " << wall << " s";
 }
 
 } // namespace
