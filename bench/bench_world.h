@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The shipped world, loaded headless on the real 320x240 24-bit screen, for
 // measuring what one frame of play costs.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // What one frame of play costs, and how that grows with the world. Each frame
 // is also reported as a multiple of the floor: the four ocean blits that every
 // scene frame must make whatever else it draws.

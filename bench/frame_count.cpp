@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Runs a fixed number of seeded scene frames of the shipped world, so that an
 // instruction counter can divide the difference between two runs by the frames.
 #include "bench_world.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # Copies the generated files of one runtime folder (FROM) into another (TO):
 # everything in its subfolders but the text data files that every build copies
 # from the repo itself (the generated sprite file comes along). The executable

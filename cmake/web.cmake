@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # The browser build (the web preset, with Emscripten's toolchain). Emscripten's
 # own SDL 1.2, written over the canvas and Web Audio, stands in for SDL, SDL_mixer
 # and SDL_gfx: nothing comes from pkg-config. The two SDL_gfx boxes the game

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // libFuzzer entry over one format of the game's data files: one of the five
 // world files, the sound list's scanning, the sound list's check and tables
 // with its counts, or the high-score file's reading. The format follows the

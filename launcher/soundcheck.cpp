@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Tells the desktop launcher whether audio can be opened here, the way the game
 // opens it at start-up: status 0 when it can, 1 when it cannot. The game ends
 // with status 1 when audio does not open; on a machine without a sound card or

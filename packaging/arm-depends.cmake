@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # Read by cpack in an ARM cross build (CPACK_PROJECT_CONFIG_FILE): works out
 # the package's dependencies with dpkg-shlibdeps from Debian's libraries of
 # that architecture (CPACK_DEBIAN_PACKAGE_ARCHITECTURE) instead of the host's.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # Shared by the README's commands: package installation and the build.
 # Sourced, not run.
 

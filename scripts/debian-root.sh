@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # A fresh minimal Debian 12 root for the test stages that need a new machine
 # (95-new-machine, 96-package). Sourced, not run; needs root. The caller

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 """Serves a folder on 127.0.0.1 only, with WebAssembly's type for .wasm files
 (without it the browser cannot compile the game while it downloads), each file
 compressed once and kept: brotli when the browser asks for it and Debian's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The five world loaders. Each reads its file under bmp/ and fills its part of
 // the GameState, or ends the program with its message.
 #pragma once

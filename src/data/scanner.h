@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The tagged-line text format shared by the world files and the sound list.
 //
 // An entry is a tag character right before a colon, anywhere on a line; its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Parsing the five world files into a GameState.
 //
 // A parser only reads a text and fills tables; it never prints and never ends

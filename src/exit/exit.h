@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The one way out of the game: fatal errors, termination signals and the
 // return to the console's menu all leave through here.
 #pragma once

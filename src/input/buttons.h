@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The console's buttons, and what every pump and the name editor do alike with
 // some of them.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The event source: the one place every input pump and the name editor take
 // their next event from. A desktop's keyboard (input/keyboard.h) is turned
 // into the console's buttons here, and so is a desktop game controller

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The desktop keyboard layer: keys stand in for the console's buttons.
 #pragma once
 

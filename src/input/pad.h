@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The desktop pad layer: a game controller stands in for the console's buttons.
 //
 // The launcher asks sdl12-compat to present controllers through SDL2's

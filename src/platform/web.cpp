@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The browser build's side of the hooks in web.h, the two box shapes that the
 // browser's SDL draws a pixel short with blurred edges, and the two mixer calls
 // it leaves out (they throw "TODO" there); and the joystick the page's own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // What the browser build does differently, kept in one place. Each hook is
 // called from one line where the desktop and the console do their own thing;
 // off the browser every hook does nothing, so those builds are unchanged.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The bitmap font: capitals, digits, space and minus in five monospaced styles, all
 // cut from one atlas picture, plus the cursor mark of the name editor.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // What lies over the play area: counters, the game-over overlay, the minimap
 // and the centre message box.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // One frame of play: the scrolling ocean, then islands, school, player fish
 // and predators in view, then the HUD. The drawing only shows what the frame
 // step's scene half recorded (settleSceneFrame runs first); the ocean's scroll

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The screen and the pictures that stay loaded for the whole run.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The ten-place high-score table, its file "topten" and the name editor.
 #pragma once
 

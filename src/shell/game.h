@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The game's single thread of control: start-up, the paced main loop, the end
 // of a round and the game-over sequence.
 #pragma once

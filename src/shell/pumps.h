@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The two input pumps of the game (play and between screens) and the help sequence.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Sound effects: one mixer channel per effect, one volume for all of them.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Tables the frame step fills afresh on every frame. They are sized to the
 // loaded world once, when it is loaded, so that a frame allocates nothing and
 // a small world does not carry tables for the largest one the counts allow.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Rectangles of the ocean world and the random turn every creature uses.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // One frame of ocean motion: which current holds each creature, then the move.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The rules of the game: rescues, bites, island turns, steering, loss and score.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The one frame step. The game's main loop, the replays, the benchmarks and the
 // tests all run a frame through these functions, so there is exactly one order
 // of rules: membership, movement, frame counter, predator ramp, encounters, then

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The records the whole game works on: creatures, currents, islands, sprites,
 // and the one GameState that holds their tables and the round's counters.
 //

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # The ways out of the game, each from a fresh folder: the quit event (Escape or
 # a closed window) in a wait, a closed window or Escape during play (ending the
 # round first, its negative score shown with the minus), SIGTERM during play

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # Faults from outside the game, each from a fresh folder: the game started with
 # its standard error stream closed; a FIFO with no writer in place of a world
 # file, the sound list, an effect, a picture or the high-score file; a sound

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # A game whose score enters the high-score table: on a small world crowded
 # with school fish and without orcas, a few seconds of steering save well over
 # a hundred fish. Escape at the game-over box leads to the name editor (the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # Helpers for the end-to-end tests: the real shoalward binary in a real X
 # server, keys sent with xdotool, screenshots taken with ImageMagick and read
 # with e2e_screen. Sourced by the test scripts; CTest sets GAME_DIR (the

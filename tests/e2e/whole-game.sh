@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # A whole game, played with the keyboard in a real window: the opening
 # screens, play with steering, pause and resume, the map view with a boost, the
 # help and back, the quit chord, the game-over overlay, a new round with A, the

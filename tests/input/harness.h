@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // What the input and high-score tests share: SDL under the dummy drivers with a
 // 320x240 screen, helpers that queue events, pictures made on the spot, and a
 // recorder of the sound calls and sleeps the game makes.

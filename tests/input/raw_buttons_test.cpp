@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The console's own joystick: every button number 0-18 reaches the pumps as it
 // came, in every build. The desktop build's pad layer stays off unless start-up
 // found a game controller's layout, which neither the console nor a headless

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # The installed launcher (PREFIX/games/shoalward) makes each player's runtime
 # folder, keeps the high-score table there and starts the game in it; anything
 # of the player's in the way is reported in one line and left as it was.

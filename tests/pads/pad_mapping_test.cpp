@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The pad layer's mapping, through the game's real event source: pad events
 // pushed in, the console's button presses and releases out.
 #include "input/buttons.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // A whole round played with pad events only, through the game's real pumps and
 // frame loop: the opening wait, steering with the stick and the d-pad, boost,
 // pause, map view and the quit chord, then the chord again to leave.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // What the pad tests share: the game started headless as the desktop plays it
 // (sdl12-compat in game-controller mode, the real world, pictures and sounds of
 // the runtime folder), and helpers that make pad events and read what the

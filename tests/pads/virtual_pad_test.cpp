@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // A pad through the real sdl12-compat in game-controller mode: an SDL2 virtual
 // joystick with a mapping of its own, read by the game's event source.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The generated pictures: sizes and pixel format, the font atlas's cells, mark
 // and icons, the sprite file against the sheet, the ocean's seams and the
 // generator's repeatability.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Shared by the drawing tests: the real 320x240 24-bit screen under the dummy
 // video driver, small synthetic pictures made in the test, pixel read-back and
 // saved frames for a person to look at.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // A seeded run of several thousand frames of the game's own frame step over a
 // generated ocean, that checks the round's invariants after every step.
 #include "rules_support.h"

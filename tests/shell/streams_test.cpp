@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The standard streams the game makes safe first thing in main.
 #include "exit/streams.h"
 

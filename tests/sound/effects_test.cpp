@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The generated effects as the game loads them from its runtime folder.
 #include "data/scanner.h"
 #include "data/soundlist.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Loading the sound list and driving the mixer, under SDL's dummy audio driver.
 #include "data/soundlist.h"
 #include "sound/sound.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Reading and writing the 16-bit PCM WAV files the effects come in.
 #pragma once
 

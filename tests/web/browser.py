@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 """Headless Chromium over the DevTools protocol, and the page's own server.
 
 A small harness for the web page's tests: serves a folder on 127.0.0.1, starts

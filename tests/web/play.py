@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 """Plays the web page in headless Chromium and checks what the player sees.
 
 Usage: play.py PAGE CALM_PAGE RUNTIME [SCREENSHOT]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 #include "support/fixtures.h"
 #include "world/caches.h"
 #include "world/step.h"

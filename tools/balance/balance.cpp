@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The balance harness: automated players play rounds of a world headless with
 // the game's own frame step and input pump, and the figures per player show
 // whether the world rewards skill.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The automated players of the balance harness. Each sees what a player sees on
 // the console: the creatures inside the 320x240 view around its fish, placed
 // relative to the fish at the centre of the screen, and the HUD's counters. It

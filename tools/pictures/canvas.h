@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Surfaces, colours and the few pixel operations every picture of the
 // generator is built from. All surfaces are 24-bit with the screen's masks, so
 // the saved BMPs blit into the game's screen without conversion.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The creatures: orcas and fish drawn from outlines seen from the side,
 // turned for each heading, with the tail swinging from frame to frame.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The game's typeface, designed here as pixel tables, and the font atlas
 // (bmp/alpha.bmp) built from it: five styles, the cursor mark and the HUD icons.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The desktop icons: the player fish on a tile of its ocean, at the sizes the
 // hicolor icon theme asks for. Only installs use them; the game never reads them.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The islands, seen from above: a sand island with a palm, a cluster of rocks
 // and a coral reef with breaking surf.
 #pragma once

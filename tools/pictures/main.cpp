@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Draws every picture of the game into the folder given as the first argument,
 // and previews for a person into the second one when it is given. With
 // --icons FOLDER it draws the desktop icons instead.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The open water behind everything: bmp/agua2.bmp, 320x240, repeating
 // without a seam on both axes because the scroll wraps it.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The full-screen pictures, 320x240 each: opening logo, title, the two help
 // pages, the score table's and the name editor's backgrounds, the picture of
 // a round that missed the table and the last picture.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+
 # Redraws the title screenshot in docs/ from the generator's picture, twice its
 # size with sharp pixels (the other screenshots come from the real game:
 # tests/e2e/update-docs-screenshots). Needs ImageMagick's convert and a built generator

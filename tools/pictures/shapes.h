@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Outlines in a drawing's own coordinates, placed (turned, scaled, moved) onto
 // a canvas and filled with SDL_gfx's opaque polygons.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // The sprite sheet (bmp/fish.bmp) and the sprite file that describes it
 // (bmp/sprite.elf), both made from one layout so they always agree.
 #pragma once

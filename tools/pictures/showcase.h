@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Previews for a person to judge the pictures by: the backgrounds with the
 // game's texts and boxes over them at the places the game draws them, and a
 // made-up moment of play with the HUD. Not read by the game.

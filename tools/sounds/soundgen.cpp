@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Synthesises the game's six sound effects into <folder>/<name>.wav.
 //
 // Every effect is built from sines, noise and simple filters at 22050 Hz and

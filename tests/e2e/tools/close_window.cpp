@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Asks an X window to close the way a window manager does when its close
 // button is clicked: a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind. The
 // end-to-end tests run under a bare X server with no window manager, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Reads a screenshot of the game window for the end-to-end tests. The shot is
 // a 320x240 BMP (the 960x720 window sampled back to game pixels). Run from the
 // runtime folder: text is read with the font atlas bmp/alpha.bmp and the player

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
 // Replays a scripted round headless: a fixed seed, button presses and releases
 // at given frames, and the game's own frame loop. Prints the round's
 // statistics so that any change to the rules shows up as a difference.
