@@ -247,3 +247,13 @@ def store_table_entry(b, value):
     result = b.wait_for(lambda: b.evaluate('window.shoalwardStored'), 30, 'the table entry was not stored')
     if result != 'yes':
         raise Failure('the test could not store its table entry: ' + result)
+
+
+def run_main(main, name='web'):
+    """Runs a test program's main: a Failure is one line on the error stream
+    and status 1."""
+    try:
+        main()
+    except Failure as failure:
+        print('%s: FAILED: %s' % (name, failure), file=sys.stderr)
+        sys.exit(1)

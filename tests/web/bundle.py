@@ -20,7 +20,7 @@ import zipfile
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, read_bmp, serve  # noqa: E402
+from browser import Browser, Failure, read_bmp, run_main, serve  # noqa: E402
 
 ZIP, RUNTIME = sys.argv[1:3]
 SUB_PATH = 'games/by-the-sea/shoalward'
@@ -60,8 +60,4 @@ def main():
 
 
 if __name__ == '__main__':
-    try:
-        main()
-    except Failure as failure:
-        print('web: FAILED: %s' % failure, file=sys.stderr)
-        sys.exit(1)
+    run_main(main)

@@ -33,7 +33,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, serve  # noqa: E402
+from browser import Browser, Failure, run_main, serve  # noqa: E402
 import play  # noqa: E402  (the same arguments: its steps and pictures)
 from play import BOX_FILL, NAME_BOX_BORDER, boxes_exact, frames_change, log, picture  # noqa: E402
 
@@ -568,8 +568,4 @@ def main():
 
 
 if __name__ == '__main__':
-    try:
-        main()
-    except Failure as failure:
-        print('web: FAILED: %s' % failure, file=sys.stderr)
-        sys.exit(1)
+    run_main(main)

@@ -26,7 +26,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, read_bmp, serve  # noqa: E402
+from browser import Browser, Failure, read_bmp, run_main, serve  # noqa: E402
 from serve import warm  # noqa: E402  (the page's own server)
 
 # Runs in the page before its own scripts: every animation frame compares the
@@ -170,8 +170,4 @@ def main():
 
 
 if __name__ == '__main__':
-    try:
-        main()
-    except Failure as failure:
-        print('figures: FAILED: %s' % failure, file=sys.stderr)
-        sys.exit(1)
+    run_main(main, 'figures')

@@ -24,7 +24,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, read_bmp, serve, store_table_entry  # noqa: E402
+from browser import Browser, Failure, read_bmp, run_main, serve, store_table_entry  # noqa: E402
 
 PAGE, CALM_PAGE, RUNTIME = sys.argv[1:4]
 SCREENSHOT = sys.argv[4] if len(sys.argv) > 4 else None
@@ -121,37 +121,51 @@ def shipped_game(url, brand, title, help_page, controls):
         b.close()
 
 
+def score_calm_round(b, default_table):
+    """Plays the calm world from the table to a qualifying score, ends the round
+    with the quit chord and goes on from the game-over box; returns the screen
+    that follows, the name editor."""
+    start_play(b, default_table)
+    frames_change(b)
+    # Round and round the small ocean: the school is saved in a few seconds.
+    turns = ('Right', 'Down', 'Left', 'Up')
+    for i in range(30):
+        b.press(turns[i % 4], 0.05)
+        time.sleep(0.35)
+    quit_chord(b)
+    b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (189, 178, 291, 200), BOX_FILL))(b.canvas()),
+               30, 'the quit chord did not end the calm round')
+    time.sleep(1.5)  # the round's end waits a second and drops the keys sent meanwhile
+    b.press('Enter')  # not A: the game is over
+    return b.wait_for(lambda: (lambda c: c if c and b.pixel(8, 146, c) == NAME_BOX_BORDER else None)(b.canvas()),
+                      30, 'the name editor did not open (the score did not qualify)')
+
+
+def name_and_save(b, default_table):
+    """Names the score "ZA" in the open name editor and saves it with A; returns
+    the table that follows once the save step has finished."""
+    # Down on a space gives Z, right, up on a space gives A.
+    for key in ('Down', 'Right', 'Up'):
+        b.press(key)
+        time.sleep(0.15)
+    b.press('a')  # saves
+    b.wait_for(lambda: (lambda c: c and b.pixel(8, 146, c) != NAME_BOX_BORDER)(b.canvas()),
+               30, 'the save step did not finish: the table never followed the name editor')
+    time.sleep(0.3)
+    saved_table = b.canvas()
+    if saved_table == default_table:
+        raise Failure('the table after saving shows nothing new')
+    return saved_table
+
+
 def calm_game(url, brand, title, help_page, controls, fishfood, orca):
     b = Browser(SCALE)
     try:
         _, default_table = through_opening(b, url, brand, title, help_page, controls)
-        start_play(b, default_table)
-        frames_change(b)
-        # Round and round the small ocean: the school is saved in a few seconds.
-        turns = ('Right', 'Down', 'Left', 'Up')
-        for i in range(30):
-            b.press(turns[i % 4], 0.05)
-            time.sleep(0.35)
-        quit_chord(b)
-        b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (189, 178, 291, 200), BOX_FILL))(b.canvas()),
-                   30, 'the quit chord did not end the calm round')
-        time.sleep(1.5)  # the round's end waits a second and drops the keys sent meanwhile
-        b.press('Enter')  # not A: the game is over
-        editor = b.wait_for(lambda: (lambda c: c if c and b.pixel(8, 146, c) == NAME_BOX_BORDER else None)(b.canvas()),
-                            30, 'the name editor did not open (the score did not qualify)')
+        editor = score_calm_round(b, default_table)
         if editor == fishfood:
             raise Failure('the round did not enter the table')
-        # The name "ZA": down on a space gives Z, right, up on a space gives A.
-        for key in ('Down', 'Right', 'Up'):
-            b.press(key)
-            time.sleep(0.15)
-        b.press('a')  # saves
-        saved_table = b.wait_for(lambda: (lambda c: c if c and b.pixel(8, 146, c) != NAME_BOX_BORDER else None)(b.canvas()),
-                                 30, 'the table did not follow the name editor')
-        time.sleep(0.3)
-        saved_table = b.canvas()
-        if saved_table == default_table:
-            raise Failure('the table after saving shows nothing new')
+        saved_table = name_and_save(b, default_table)
         log('a qualifying score was named with the keys and saved')
         time.sleep(0.6)
         b.press('Enter')
@@ -198,8 +212,4 @@ def main():
 
 
 if __name__ == '__main__':
-    try:
-        main()
-    except Failure as failure:
-        print('web: FAILED: %s' % failure, file=sys.stderr)
-        sys.exit(1)
+    run_main(main)

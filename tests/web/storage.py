@@ -25,9 +25,9 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, serve, store_table_entry  # noqa: E402
-from play import (BOX_FILL, NAME_BOX_BORDER, PAGE, CALM_PAGE, SCALE, boxes_exact, frames_change,  # noqa: E402
-                  log, picture, quit_chord, start_play, through_opening)
+from browser import Browser, Failure, run_main, serve, store_table_entry  # noqa: E402
+from play import (PAGE, CALM_PAGE, SCALE, log, name_and_save, picture, score_calm_round,  # noqa: E402
+                  through_opening)
 
 CANNOT_KEEP = 'High scores cannot be kept in this browser.'
 DAMAGED = 'The high scores kept in this browser were damaged: the next saved score starts them again.'
@@ -70,30 +70,8 @@ def score_and_save(b, url, pics):
     """Plays the calm world to a qualifying score, names it and saves it with A;
     returns the table that follows (the save step has finished)."""
     _, default_table = through_opening(b, url, *pics)
-    start_play(b, default_table)
-    frames_change(b)
-    turns = ('Right', 'Down', 'Left', 'Up')
-    for i in range(30):
-        b.press(turns[i % 4], 0.05)
-        time.sleep(0.35)
-    quit_chord(b)
-    b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (189, 178, 291, 200), BOX_FILL))(b.canvas()),
-               30, 'the quit chord did not end the calm round')
-    time.sleep(1.5)
-    b.press('Enter')
-    b.wait_for(lambda: (lambda c: c and b.pixel(8, 146, c) == NAME_BOX_BORDER)(b.canvas()),
-               30, 'the name editor did not open (the score did not qualify)')
-    for key in ('Down', 'Right', 'Up'):
-        b.press(key)
-        time.sleep(0.15)
-    b.press('a')
-    b.wait_for(lambda: (lambda c: c and b.pixel(8, 146, c) != NAME_BOX_BORDER)(b.canvas()),
-               30, 'the save step did not finish: the table never followed the name editor')
-    time.sleep(0.3)
-    saved = b.canvas()
-    if saved == default_table:
-        raise Failure('the table after saving shows nothing new')
-    return default_table, saved
+    score_calm_round(b, default_table)
+    return default_table, name_and_save(b, default_table)
 
 
 def quota_of_one_byte(base, url, pics):
@@ -236,8 +214,4 @@ def main():
 
 
 if __name__ == '__main__':
-    try:
-        main()
-    except Failure as failure:
-        print('web: FAILED: %s' % failure, file=sys.stderr)
-        sys.exit(1)
+    run_main(main)
