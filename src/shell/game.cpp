@@ -92,7 +92,7 @@ static bool foundNoDisplay()
     return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
-void openScreen()
+void openGameScreen()
 {
     screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
     if (screen == nullptr) {
@@ -120,7 +120,7 @@ void startUp()
         exitProgram(ExitStatus::Failed);
     }
     catchLostDisplay();
-    openScreen();
+    openGameScreen();
     joystick = SDL_JoystickOpen(0);
     if (joystick == nullptr) {
         std::fprintf(stderr, "Err joystick: %s\n", SDL_GetError());

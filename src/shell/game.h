@@ -37,7 +37,7 @@ void loadScenePictures();
 
 // Sets the 320x240 screen and the window's title; a mode that cannot be set
 // ends the program with its reason and status 1.
-void openScreen();
+void openGameScreen();
 // Start-up from the banner to the "SAVE THE FISH" view.
 void startUp();
 
