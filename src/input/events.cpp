@@ -4,12 +4,62 @@
 #include "input/events.h"
 
 #include "exit/exit.h"
+#include "input/buttons.h"
 #include "input/keyboard.h"
+#include "replay/session.h"
 #if SHOALWARD_PADS
 #include "input/pad.h"
 #endif
 
+namespace {
+
+// What the session's log keeps of an event a pump takes: the console's buttons
+// and the quit event; a pump passes over anything else.
+void recordEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT) {
+        recordInput(inputQuit);
+    } else if ((event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) &&
+               event.jbutton.button <= inputLastButton) {
+        recordInput(
+            static_cast<uint8_t>((event.type == SDL_JOYBUTTONDOWN ? inputPress : inputRelease) + event.jbutton.button));
+    }
+}
+
+// The next event of a replay's log.
+bool nextFedEvent(SDL_Event* event)
+{
+    serviceSignal();
+    const int code = takeFedInput();
+    if (code < 0) {
+        return false;
+    }
+    if (code == inputQuit) {
+        *event = SDL_Event{};
+        event->type = SDL_QUIT;
+        return true;
+    }
+    makeButtonEvent(event, code & 0x1f, code < inputRelease);
+    return true;
+}
+
+} // namespace
+
 bool nextEvent(SDL_Event* event)
+{
+    if (feeding()) {
+        return nextFedEvent(event);
+    }
+    const bool got = nextLiveEvent(event);
+    if (got) {
+        recordEvent(*event);
+    } else {
+        recordEmptyPoll();
+    }
+    return got;
+}
+
+bool nextLiveEvent(SDL_Event* event)
 {
     for (;;) {
         serviceSignal();
@@ -60,15 +110,25 @@ int heldStickButton()
 
 // Not a bug: shoulder-held-after-drain (docs/departures.md). A release of L or R
 // dropped here leaves its held flag set until that button's next release.
+// A replay's log holds only what the pumps took, so while one plays there is
+// nothing of it to drain (and the live events are the watcher's).
 void drainEvents()
 {
+    if (feeding()) {
+        return;
+    }
     SDL_Event event;
-    while (nextEvent(&event) != 0) {
+    while (nextLiveEvent(&event) != 0) {
     }
 }
 
 // Departure: idle-polls-sleep. An idle screen sleeps instead of spinning a core.
+// A replay's log never keeps anyone waiting.
 void restAfterEmptyPoll()
 {
+    if (feeding()) {
+        return;
+    }
+    recordRest();
     SDL_Delay(idlePollMs);
 }

@@ -18,7 +18,15 @@
 // comes out unchanged.
 // A termination signal that has arrived is acted on here first, so every wait
 // and pump notices it.
+//
+// The session's log (replay/session.h) keeps every button and quit event taken
+// here and every poll that found nothing; while a replay plays, its log gives
+// the events instead, and the live ones are left to the watcher.
 bool nextEvent(SDL_Event* event);
+
+// The same from the keyboard, pads and SDL's queue alone, logged nowhere: the
+// controls of a replay's watcher.
+bool nextLiveEvent(SDL_Event* event);
 
 // Start-up hands the opened joystick 0 (or null) here: the desktop build turns
 // its pad layer on when the joystick shows a game controller's standard layout.

@@ -11,6 +11,7 @@
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
+#include "scores/keptreplays.h"
 #include "world/world.h"
 
 #include <SDL_gfxPrimitives.h>
@@ -260,6 +261,9 @@ void saveHighScore()
         return;
     }
     webStoreScores(); // the browser keeps the table in its own storage
+    ScoreEntry entry = roundEntry;
+    entry.score = game.rescuePoints;
+    keepEntryReplay(entry);
 }
 
 void formatScoreRow(const ScoreEntry& entry, char* out, size_t size)

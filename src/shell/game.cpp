@@ -14,7 +14,10 @@
 #include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
+#include "replay/session.h"
+#include "scores/keptreplays.h"
 #include "scores/scores.h"
+#include "shell/pacing.h"
 #include "shell/pumps.h"
 #include "sound/sound.h"
 #include "world/random.h"
@@ -28,7 +31,6 @@
 #include <ctime>
 
 SDL_Joystick* joystick = nullptr;
-Uint32 nextFrameDue = 0;
 
 void printBanner()
 {
@@ -37,20 +39,6 @@ void printBanner()
                "made by the SHOALWARD team\n",
                stderr);
     std::fputs("https://shoalward.example/\n\n", stderr);
-}
-
-Uint32 paceFrameAt(Uint32 now, Uint32 period)
-{
-    if (now < nextFrameDue) {
-        return nextFrameDue - now;
-    }
-    nextFrameDue = now + period;
-    return 0;
-}
-
-Uint32 paceFrame(Uint32 period)
-{
-    return paceFrameAt(SDL_GetTicks(), period);
 }
 
 void finishRound()
@@ -63,6 +51,7 @@ void finishRound()
     game.rescuePoints = finalScore();
     game.pointsAreFinal = 1;
     roundEntry.frames = game.frameCount;
+    markRoundEnd(game.rescuePoints, game.killedCount, game.savedCount, roundEntry.frames);
 }
 
 void waitAtGameOverBox()
@@ -83,16 +72,6 @@ void loadScenePictures()
     setKeyColour(spriteSheet);
 }
 
-// Departure: no-display. On a desktop with no display to open (no X server,
-// or one that was restarting at that moment) SDL quietly falls back to its
-// offscreen video driver, and the game would run with no window: nothing to
-// see, no key to press, no way out but a signal. That is a failed start.
-static bool foundNoDisplay()
-{
-    char driver[32] = "";
-    return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;
-}
-
 void openGameScreen()
 {
     screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, 0);
@@ -104,66 +83,6 @@ void openGameScreen()
         exitProgram(ExitStatus::Failed);
     }
     SDL_WM_SetCaption("SHOALWARD", "SHOALWARD"); // a desktop window's title; the console has none
-}
-
-void startUp()
-{
-    printBanner();
-    catchTerminationSignals();
-    loadSounds();
-    seedRandom(static_cast<unsigned>(std::time(nullptr)));
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
-        std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
-        exitProgram(ExitStatus::Failed);
-    }
-    if (foundNoDisplay()) {
-        std::fputs("Init err: no display found.\n", stderr);
-        exitProgram(ExitStatus::Failed);
-    }
-    catchLostDisplay();
-    openGameScreen();
-    joystick = SDL_JoystickOpen(0);
-    if (joystick == nullptr) {
-        std::fprintf(stderr, "Err joystick: %s\n", SDL_GetError());
-    }
-    noticeJoystick(joystick);
-    applyFullClip();
-    SDL_ShowCursor(0);
-    loadFont();
-    if (!webReadsTableAfterFirstPicture) {
-        loadHighScores();
-    }
-    loadWorldFiles();
-    game.savedCount = 0;
-    game.killedCount = 0;
-    game.rescuePoints = 0;
-
-    showPicture(screen, "bmp/brand.bmp");
-    playSound(SoundJingle, 0);
-    if (webReadsTableAfterFirstPicture) {
-        loadHighScores(); // the browser's storage answers while the picture shows
-    }
-    waitOrQuit();
-
-    showPicture(screen, "bmp/shoalward.bmp");
-    loadScenePictures();
-    playSound(SoundSting, 1);
-    waitOrQuit();
-    playSound(SoundSting, 0);
-    playSoundLooped(SoundCalm);
-
-    showHelpScreens();
-
-    stepOpeningView();
-    drawMinimap(screen);
-    drawMessageBox();
-    drawCornerIcon();
-    drawText(screen, 104, 95, "SAVE THE FISH", -1, StyleMessage);
-    SDL_Flip(screen);
-    waitOrQuit();
-
-    stopSound(SoundCalm);
-    playSoundLooped(SoundAmbient);
 }
 
 void openHeadlessScreen()
@@ -191,83 +110,86 @@ void startHeadless(unsigned seed)
     loadScenePictures();
 }
 
-PumpResult runFrame()
+namespace {
+
+// What the frame shows: the scene or the map (a replay's watcher may swap the
+// two without touching the rules' view), and a replay's label over it.
+void drawFrameView()
 {
-    serviceSignal();
-    if (game.paused != 0) {
-        // The world stands still; the box goes over whatever the screen last showed.
-        drawMessageBox();
-        drawText(screen, 128, 95, "PAUSED", -1, StyleMessage);
-        SDL_Flip(screen);
-        return pollGameInput();
-    }
-    stepFrame();
-    if (game.mapView != 0) {
+    if ((game.mapView != 0) != frameShow.swapView) {
         drawMinimap(screen);
     } else {
         drawScene();
     }
-    SDL_Flip(screen);
-    return pollGameInput();
-}
-
-namespace {
-
-// After the last round: the name editor or the consolation picture, the table,
-// the last picture, and back to the console.
-[[noreturn]] void gameOver()
-{
-    stopSound(SoundAmbient);
-    playSoundLooped(SoundCalm);
-    if (enterHighScore(screen)) {
-        drainEvents();
-    } else {
-        showPicture(screen, "bmp/fishfood.bmp");
-        waitOrQuit();
-    }
-    applyFullClip();
-    showHighScores(screen);
-    freeFont();
-    waitOrQuit();
-    playSound(SoundSting, 0);
-    showPicture(screen, "bmp/orca.bmp");
-    waitOrQuit();
-    clearScreen(screen, 0);
-    SDL_Flip(screen);
-    exitToMenu();
+    drawReplayLabel();
 }
 
 } // namespace
 
-void endRound()
+PumpResult runFrame()
+{
+    serviceSignal();
+    beginRunningFrame();
+    if (game.paused != 0) {
+        // The world stands still; the box goes over whatever the screen last showed.
+        if (frameShow.draw) {
+            drawMessageBox();
+            drawText(screen, 128, 95, "PAUSED", -1, StyleMessage);
+            drawReplayLabel();
+            SDL_Flip(screen);
+        }
+    } else {
+        stepFrame();
+        if (frameShow.draw) {
+            drawFrameView();
+            SDL_Flip(screen);
+        }
+    }
+    const PumpResult result = pollGameInput();
+    endRunningFrame();
+    return result;
+}
+
+void closeRound()
 {
     // With the player fish dead this frame shows the game-over overlay.
     settleSceneFrame();
-    drawScene();
-    SDL_Flip(screen);
+    if (frameShow.draw) {
+        drawScene();
+        drawReplayLabel();
+        SDL_Flip(screen);
+    }
     finishRound();
+}
+
+bool endRound()
+{
+    closeRound();
+    if (feeding()) {
+        endFedRound();
+        return !replayStops();
+    }
+    keepLastRoundReplay();
     SDL_Delay(1000);
     serviceSignal();
     drainEvents();
     waitAtGameOverBox();
-    if (playerFish().state != deadState) {
-        return; // A started a new round
-    }
-    gameOver();
+    return playerFish().state != deadState; // A started a new round
 }
 
-void runGame()
+void playRounds()
 {
-    startUp();
     for (;;) {
         if (runFrame() == PumpResult::Quit) {
             playerFish().state = deadState;
-            endRound();
-            continue;
+        } else {
+            paceNextFrame();
         }
-        SDL_Delay(paceFrame(framePeriod));
-        if (playerFish().state == deadState) {
-            endRound();
+        if (replayStops()) {
+            return;
+        }
+        if (playerFish().state == deadState && !endRound()) {
+            return;
         }
     }
 }

@@ -5,23 +5,16 @@
 // of a round and the game-over sequence.
 #pragma once
 
+#include "shell/pacing.h"
 #include "shell/pumps.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 
-inline constexpr Uint32 framePeriod = 55; // ms; frames are paced two per period
-
 extern SDL_Joystick* joystick;
-extern Uint32 nextFrameDue;
 
 void printBanner();
-
-// Milliseconds to sleep before the next frame; moves the due time only when it
-// has been reached. paceFrameAt is the same rule at a given time.
-Uint32 paceFrame(Uint32 period);
-Uint32 paceFrameAt(Uint32 now, Uint32 period);
 
 // Fills roundEntry and turns rescuePoints into the round's final score, once:
 // a second call before the next round changes nothing.
@@ -38,8 +31,6 @@ void loadScenePictures();
 // Sets the 320x240 screen and the window's title; a mode that cannot be set
 // ends the program with its reason and status 1.
 void openGameScreen();
-// Start-up from the banner to the "SAVE THE FISH" view.
-void startUp();
 
 // Tools and tests start the game headless, without the banner, the signal
 // handlers, the joystick or any screen that waits for a player. The caller's
@@ -54,7 +45,13 @@ void openHeadlessScreen();
 void startHeadless(unsigned seed);
 // One pass of the main loop without its pacing: Quit when the player asked to quit.
 PumpResult runFrame();
-// The end of a round: returns when A starts a new one, else runs the game over.
-void endRound();
-// The whole game; never returns.
-[[noreturn]] void runGame();
+// The first half of a round's end: the frame that shows its overlay, the
+// final score, and the round's mark in the session's log.
+void closeRound();
+// The end of a round: true when A started a new one. While a replay plays,
+// only as far as its log goes.
+bool endRound();
+// Running frames, paced, and the end of every round, until a round ends and
+// no new one follows (the game over comes next), or a replay has played its
+// round or has to stop.
+void playRounds();

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "exit/streams.h"
-#include "shell/game.h"
+#include "shell/run.h"
 
 int main()
 {

@@ -8,6 +8,7 @@
 #include "input/events.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
+#include "replay/session.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
 #include "world/world.h"
@@ -135,8 +136,17 @@ WaitOutcome waitButton(Uint8 button)
 // console's own buttons come as presses only and stay as they were.
 void pressHeldDirectionAgain()
 {
+    if (feeding()) {
+        // A replay presses again what the log says the player's hand did.
+        const int fed = takeFedHeldPress();
+        if (fed >= 0) {
+            playButton(static_cast<Uint8>(fed));
+        }
+        return;
+    }
     const int held = heldStickButton();
     if (held >= ButtonUp && held <= ButtonUpRight && playerFish().heading != stickDirection[held]) {
+        recordInput(static_cast<uint8_t>(inputHeldPress + held));
         playButton(static_cast<Uint8>(held));
     }
 }
@@ -185,15 +195,106 @@ PumpResult waitForButton()
             count += outcome == WaitOutcome::Continue;
         }
     }
-    // Let a button that is still bouncing or held settle, then forget whatever came meanwhile.
-    SDL_Delay(continueSettleMs);
+    // Let a button that is still bouncing or held settle, then forget whatever
+    // came meanwhile. A replay's log holds only the presses taken, so it has
+    // nothing to settle.
+    if (!feeding()) {
+        SDL_Delay(continueSettleMs);
+    }
     drainEvents();
     return PumpResult::GoOn;
 }
 
+TitleChoice waitForTitleButton(Uint32 idleMs)
+{
+    const Uint32 since = SDL_GetTicks();
+    int count = 0;
+    for (;;) {
+        SDL_Event event;
+        if (!nextEvent(&event)) {
+            if (count > 0) {
+                break;
+            }
+            if (SDL_GetTicks() - since >= idleMs) {
+                return TitleChoice::Idle;
+            }
+            restAfterEmptyPoll();
+            continue;
+        }
+        if (event.type == SDL_QUIT) {
+            return TitleChoice::Quit;
+        }
+        if (event.type == SDL_JOYBUTTONUP) {
+            releaseShoulder(event.jbutton.button);
+        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonY) {
+            SDL_Delay(continueSettleMs);
+            drainEvents();
+            return TitleChoice::Table;
+        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
+            const WaitOutcome outcome = waitButton(event.jbutton.button);
+            if (outcome == WaitOutcome::Quit) {
+                return TitleChoice::Quit;
+            }
+            count += outcome == WaitOutcome::Continue;
+        }
+    }
+    SDL_Delay(continueSettleMs);
+    drainEvents();
+    return TitleChoice::Play;
+}
+
+TableChoice waitForTableButton()
+{
+    for (;;) {
+        SDL_Event event;
+        if (!nextEvent(&event)) {
+            restAfterEmptyPoll();
+            continue;
+        }
+        if (event.type == SDL_QUIT) {
+            return TableChoice::Quit;
+        }
+        if (event.type == SDL_JOYBUTTONUP) {
+            releaseShoulder(event.jbutton.button);
+            continue;
+        }
+        if (event.type != SDL_JOYBUTTONDOWN) {
+            continue;
+        }
+        switch (event.jbutton.button) {
+        case ButtonUp:
+            return TableChoice::Up;
+        case ButtonDown:
+            return TableChoice::Down;
+        case ButtonA:
+            return TableChoice::Watch;
+        case ButtonStart:
+        case ButtonSelect:
+        case ButtonB:
+        case ButtonY:
+        case ButtonClick:
+            SDL_Delay(continueSettleMs);
+            drainEvents();
+            return TableChoice::GoOn;
+        case ButtonL:
+        case ButtonR:
+            if (pressShoulder(event.jbutton.button)) {
+                return TableChoice::Quit;
+            }
+            continue;
+        default:
+            pressVolume(event.jbutton.button);
+            continue;
+        }
+    }
+}
+
 void waitOrQuit()
 {
-    if (waitForButton() == PumpResult::Quit) {
+    // A replay never ends the game: a quit its log gives where the game would
+    // have ended means the log is spent or damaged, and the replay stops at
+    // its next frame.
+    if (waitForButton() == PumpResult::Quit && !feeding()) {
         exitToMenu();
     }
 }

@@ -4,6 +4,10 @@
 // The two input pumps of the game (play and between screens) and the help sequence.
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
+
 #include <cstdint>
 
 // What a pump found: the player asked to quit (the L+R chord, or the window
@@ -18,6 +22,16 @@ PumpResult waitForButton();
 
 // Waits for a continue button; leaves the program when the player quits.
 void waitOrQuit();
+
+// The title picture's wait: as waitForButton, but Y opens the table of best
+// rounds, and a title left without a press for `idleMs` gives Idle.
+enum class TitleChoice : uint8_t { Play, Quit, Table, Idle };
+TitleChoice waitForTitleButton(Uint32 idleMs);
+
+// One press at the high-score table: the stick up or down picks an entry, A
+// watches it, a continue button goes on, a quit quits.
+enum class TableChoice : uint8_t { GoOn, Quit, Up, Down, Watch };
+TableChoice waitForTableButton();
 
 // The two help pages and the high-score table, each followed by a wait.
 void showHelpScreens();

@@ -11,8 +11,14 @@
 //   report F F ...         print the player fish's position at these frames; a
 //                          frame the round never reaches fails the replay
 //   press F B / release F B    button B goes down / up just before frame F's input
+//   rounds N               play N rounds: after a round ends, A at the game-over box starts the next
+//   record FILE            write the session's replay of the last round played to FILE
 #include "input/buttons.h"
+#include "replay/file.h"
+#include "replay/session.h"
 #include "shell/game.h"
+#include "shell/pumps.h"
+#include "shell/replays.h"
 #include "sound/sound.h"
 #include "world/rules.h"
 #include "world/step.h"
@@ -42,6 +48,8 @@ struct Script {
     int frames = 0;
     std::set<int> reports;
     std::vector<ButtonEvent> events;
+    int rounds = 1;
+    std::string record;
 };
 
 bool readScript(const char* path, Script& script)
@@ -63,6 +71,10 @@ bool readScript(const char* path, Script& script)
             words >> script.seed;
         } else if (verb == "frames") {
             words >> script.frames;
+        } else if (verb == "rounds") {
+            words >> script.rounds;
+        } else if (verb == "record") {
+            words >> script.record;
         } else if (verb == "report") {
             for (int f; words >> f;) {
                 script.reports.insert(f);
@@ -115,8 +127,13 @@ int main(int argc, char** argv)
     stepOpeningView();
     std::printf("seed %u fish %d predators %d currents %d islands %d\n", script.seed, game.fishCount,
                 game.predatorCount, game.currentCount, game.islandCount);
+    if (!script.record.empty()) {
+        recordSessionSeed(script.seed);
+        startRecordingFrames(openingFlags());
+    }
 
     int frame = 0;
+    int round = 1;
     const char* cause = "time";
     while (frame < script.frames) {
         ++frame;
@@ -133,7 +150,20 @@ int main(int argc, char** argv)
         }
         if (quit || playerFish().state == -1) {
             cause = endCause(quit);
-            break;
+            if (round == script.rounds) {
+                break;
+            }
+            // The game's own end of a round, and A at its box.
+            if (quit) {
+                playerFish().state = deadState;
+            }
+            closeRound();
+            std::printf("round %d %s after %d frames: saved %d killed %d final %d\n", round, cause, frame,
+                        game.savedCount, game.killedCount, game.rescuePoints);
+            pushButton({frame, true, ButtonA});
+            pushButton({frame, false, ButtonA});
+            waitForButton();
+            ++round;
         }
     }
     std::printf("end %s after %d frames: frameCount %d saved %d killed %d rescue %d final %d\n", cause, frame,
@@ -146,6 +176,24 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "report frame %d never reached: the round ended (%s) after frame %d\n", report, cause,
                          frame);
             status = 1;
+        }
+    }
+    if (!script.record.empty()) {
+        if (playerFish().state != deadState) {
+            playerFish().state = deadState; // a round cut at the script's last frame ends as a quit would
+        }
+        closeRound();
+        Replay replay;
+        char why[160];
+        if (!lastRoundReplay(replay)) {
+            std::fprintf(stderr, "no round to record\n");
+            status = 1;
+        } else {
+            stampReplay(replay, "DRIVER");
+            if (!writeReplayFile(script.record.c_str(), replay, why, sizeof why)) {
+                std::fprintf(stderr, "cannot write %s: %s\n", script.record.c_str(), why);
+                status = 1;
+            }
         }
     }
     // Close audio before returning: the mixer's thread must not outlive the library.

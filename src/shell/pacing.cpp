@@ -1,0 +1,158 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+#include "shell/pacing.h"
+
+#include "input/buttons.h"
+#include "input/events.h"
+#include "render/font.h"
+#include "render/surfaces.h"
+#include "replay/session.h"
+#include "shell/pumps.h"
+#include "world/world.h"
+
+#include <cstdio>
+#include <cstring>
+
+Uint32 nextFrameDue = 0;
+FrameShow frameShow;
+Watch watch;
+
+Uint32 paceFrameAt(Uint32 now, Uint32 period)
+{
+    if (now < nextFrameDue) {
+        return nextFrameDue - now;
+    }
+    nextFrameDue = now + period;
+    return 0;
+}
+
+Uint32 paceFrame(Uint32 period)
+{
+    return paceFrameAt(SDL_GetTicks(), period);
+}
+
+namespace {
+
+// The watcher's presses, from the live keys and pads (the game's own pumps take
+// the replay's log meanwhile).
+void takeWatcherControls()
+{
+    SDL_Event event;
+    if (watch.show == ReplayShow::Demo) {
+        // Any key, button or click ends the demo; a window closed meanwhile
+        // still closes the game, from the title.
+        while (SDL_PollEvent(&event) != 0) {
+            switch (event.type) {
+            case SDL_QUIT:
+                SDL_PushEvent(&event);
+                watch.left = true;
+                return;
+            case SDL_KEYDOWN:
+            case SDL_JOYBUTTONDOWN:
+            case SDL_MOUSEBUTTONDOWN:
+                watch.left = true;
+                break;
+            default:
+                break;
+            }
+        }
+        return;
+    }
+    while (nextLiveEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            watch.left = true;
+            return;
+        }
+        const bool down = event.type == SDL_JOYBUTTONDOWN;
+        if (!down && event.type != SDL_JOYBUTTONUP) {
+            continue;
+        }
+        switch (event.jbutton.button) {
+        case ButtonL:
+            watch.leftHeld = down;
+            watch.left = watch.left || (down && watch.rightHeld);
+            watch.paused = down != watch.paused;
+            break;
+        case ButtonR:
+            watch.rightHeld = down;
+            watch.left = watch.left || (down && watch.leftHeld);
+            break;
+        case ButtonB:
+            watch.fast = down;
+            break;
+        case ButtonX:
+            if (down) {
+                frameShow.swapView = !frameShow.swapView;
+            }
+            break;
+        default:
+            if (down) {
+                pressVolume(event.jbutton.button);
+            }
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void drawReplayLabel()
+{
+    if (frameShow.label == nullptr || frameShow.label[0] == '\0') {
+        return;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%s%s", frameShow.label, watch.fast ? "  X4" : "",
+                  watch.paused ? "  PAUSED" : "");
+    const int width = static_cast<int>(std::strlen(text)) * fontStyles[StyleSmall].glyphWidth;
+    drawText(screen, (screenWidth - width) / 2, 14, text, -1, StyleSmall);
+}
+
+void paceNextFrame()
+{
+    if (!feeding()) {
+        SDL_Delay(paceFrame(framePeriod));
+        return;
+    }
+    if (watch.show == ReplayShow::Headless) {
+        return; // a check runs as fast as it can
+    }
+    takeWatcherControls();
+    bool shownPaused = false;
+    while (watch.paused && !watch.left) {
+        if (!shownPaused) {
+            drawReplayLabel();
+            SDL_Flip(screen);
+            shownPaused = true;
+        }
+        SDL_Delay(idlePollMs);
+        takeWatcherControls();
+    }
+    SDL_Delay(paceFrame(watch.fast ? framePeriod / 4 : framePeriod));
+}
+
+bool replayStops()
+{
+    if (!feeding()) {
+        return false;
+    }
+    const FeedState fed = feedState();
+    return watch.left || watch.lastRoundClosed || watch.broken || fed.spent || fed.disagreesAt != 0 ||
+           runningFrameCount() > fed.target;
+}
+
+void endFedRound()
+{
+    const uint32_t target = feedState().target;
+    if (runningFrameCount() >= target) {
+        watch.lastRoundClosed = runningFrameCount() == target;
+        watch.broken = !watch.lastRoundClosed;
+        return;
+    }
+    // The log goes on: the presses the player made at the game-over box, which
+    // started the next round.
+    if (waitForButton() == PumpResult::Quit || playerFish().state == deadState) {
+        watch.broken = true;
+    }
+}

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+// The pause between running frames and how they are shown: the game's own
+// pacing while the player plays, and while a replay plays, its watcher's (four
+// times as fast while B is held, stopped while paused) or none for a check.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+inline constexpr Uint32 framePeriod = 55; // ms; frames are paced two per period
+
+extern Uint32 nextFrameDue;
+
+// Milliseconds to sleep before the next frame; moves the due time only when it
+// has been reached. paceFrameAt is the same rule at a given time.
+Uint32 paceFrame(Uint32 period);
+Uint32 paceFrameAt(Uint32 now, Uint32 period);
+
+// How running frames are shown: a replay checked headless draws nothing, and
+// one watched may show the map where the rules look at the scene or the other
+// way round, with its label over the frame.
+struct FrameShow {
+    bool draw = true;
+    bool swapView = false;
+    const char* label = nullptr;
+};
+extern FrameShow frameShow;
+
+// How a replay is shown: not at all (a check), watched with its controls, or
+// as the title's demo, which any press ends.
+enum class ReplayShow : uint8_t { Headless, Watched, Demo };
+
+// What the watcher of the replay being played did, and how far it got.
+struct Watch {
+    ReplayShow show = ReplayShow::Headless;
+    bool left = false;
+    bool paused = false;
+    bool fast = false;
+    bool leftHeld = false;
+    bool rightHeld = false;
+    bool lastRoundClosed = false;
+    bool broken = false;
+    char label[24] = "";
+};
+extern Watch watch;
+
+// The label over each frame (REPLAY and whose, or DEMO).
+void drawReplayLabel();
+// The pause between two running frames.
+void paceNextFrame();
+// True when the replay being played has to stop (never while the player plays).
+bool replayStops();
+// The end of a round inside a replay: stops at the replay's last round, else
+// takes the log's presses at the game-over box and goes on.
+void endFedRound();

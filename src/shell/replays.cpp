@@ -1,0 +1,244 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+#include "shell/replays.h"
+
+#include "data/loaders.h"
+#include "exit/exit.h"
+#include "input/buttons.h"
+#include "input/events.h"
+#include "render/font.h"
+#include "render/picture.h"
+#include "render/surfaces.h"
+#include "replay/file.h"
+#include "replay/session.h"
+#include "scores/keptreplays.h"
+#include "scores/scores.h"
+#include "shell/game.h"
+#include "shell/pacing.h"
+#include "shell/pumps.h"
+#include "sound/sound.h"
+#include "world/random.h"
+#include "world/step.h"
+#include "world/world.h"
+
+#include <SDL_gfxPrimitives.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The title left alone this long plays a replay.
+constexpr Uint32 attractAfterMs = 20000;
+// The demo round the game ships with, recorded by the project's own automated
+// player on the shipped world.
+constexpr const char* shippedDemo = "bmp/demo.swr";
+
+void placeWorldFrom(unsigned seed)
+{
+    seedRandom(seed);
+    freeWorld();
+    game = GameState{};
+    loadWorldFiles();
+}
+
+void takeOpeningFlags(uint8_t flags)
+{
+    game.mapView = static_cast<int16_t>((flags & openingMapView) != 0);
+    game.leftHeld = static_cast<int16_t>((flags & openingLeftHeld) != 0);
+    game.rightHeld = static_cast<int16_t>((flags & openingRightHeld) != 0);
+}
+
+// Plays a kept or shipped replay file; false (with one line on stderr) when it cannot.
+bool watchReplayFile(const char* path, ReplayShow show, const char* label)
+{
+    Replay replay;
+    char why[160];
+    if (!readReplayFile(path, replay, why, sizeof why) || !replayFitsWorld(replay, why, sizeof why)) {
+        std::fprintf(stderr, "Replay %s not played: %s\n", path, why);
+        return false;
+    }
+    char text[sizeof watch.label];
+    std::snprintf(text, sizeof text, label, replay.header.name);
+    const ReplayOutcome outcome = playReplay(replay, show, text);
+    if (outcome.end == ReplayEnd::Disagrees || outcome.end == ReplayEnd::Broken) {
+        std::fprintf(stderr, "Replay %s stopped at frame %u: it does not agree with this game\n", path, outcome.frame);
+    }
+    return true;
+}
+
+// The live session as the opening screens left it, placed again after a replay
+// played over it: nothing but the world's placement and the flags had moved.
+void restoreOpeningSession(uint8_t flags)
+{
+    placeWorldFrom(sessionSeed());
+    takeOpeningFlags(flags);
+}
+
+// The best kept replay, else the shipped demo; nothing when neither plays.
+void playAttractRound()
+{
+    const uint8_t flags = openingFlags();
+    bool played = false;
+    for (const ScoreEntry& entry : highScores) {
+        if (!played && entryHasReplay(entry)) {
+            char path[300];
+            entryReplayPath(entry, path, sizeof path);
+            played = watchReplayFile(path, ReplayShow::Demo, "DEMO  %s");
+        }
+    }
+    if (!played) {
+        watchReplayFile(shippedDemo, ReplayShow::Demo, "DEMO");
+    }
+    restoreOpeningSession(flags);
+}
+
+void drawTitle()
+{
+    showPicture(screen, "bmp/shoalward.bmp");
+    drawText(screen, 84, 226, "Y  BEST ROUNDS", -1, StyleSmall);
+    SDL_Flip(screen);
+}
+
+// The entries with a replay get a mark; the one picked a frame, and the help line says what A does.
+void drawTableMarks(int picked)
+{
+    for (int i = 0; i < highScoreCount; ++i) {
+        if (entryHasReplay(highScores[i])) {
+            const Sint16 y = static_cast<Sint16>(47 + 15 * i);
+            filledTrigonRGBA(screen, 42, y, 42, static_cast<Sint16>(y + 8), 48, static_cast<Sint16>(y + 4), 255, 255,
+                             255, 255);
+        }
+    }
+    if (picked >= 0) {
+        const Sint16 y = static_cast<Sint16>(45 + 15 * picked);
+        rectangleRGBA(screen, 38, y, 282, static_cast<Sint16>(y + 12), 255, 255, 255, 255);
+        drawText(screen, 52, 210, "A WATCH  START GO ON", -1, StyleSmall);
+    }
+    SDL_Flip(screen);
+}
+
+int nextEntryWithReplay(int from, int step)
+{
+    for (int i = from + step; i >= 0 && i < highScoreCount; i += step) {
+        if (entryHasReplay(highScores[i])) {
+            return i;
+        }
+    }
+    return from;
+}
+
+} // namespace
+
+uint8_t openingFlags()
+{
+    return static_cast<uint8_t>((game.mapView != 0 ? openingMapView : 0) | (game.leftHeld != 0 ? openingLeftHeld : 0) |
+                                (game.rightHeld != 0 ? openingRightHeld : 0));
+}
+
+ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label)
+{
+    watch = Watch{};
+    watch.show = show;
+    std::snprintf(watch.label, sizeof watch.label, "%s", label);
+    const FrameShow shownBefore = frameShow;
+    frameShow = FrameShow{show != ReplayShow::Headless, false, watch.label};
+    startFeeding(replay);
+    placeWorldFrom(replay.header.seed);
+    stepOpeningView();
+    takeOpeningFlags(replay.header.opening);
+    nextFrameDue = 0;
+    if (show != ReplayShow::Headless) {
+        stopSound(SoundCalm);
+        stopSound(SoundSting);
+        playSoundLooped(SoundAmbient);
+    }
+    playRounds();
+
+    ReplayOutcome outcome;
+    const FeedState fed = feedState();
+    outcome.frame = fed.disagreesAt != 0 ? fed.disagreesAt : runningFrameCount();
+    if (watch.left) {
+        outcome.end = ReplayEnd::Left;
+    } else if (fed.disagreesAt != 0) {
+        outcome.end = ReplayEnd::Disagrees;
+    } else if (watch.lastRoundClosed && !fed.spent && !watch.broken) {
+        outcome.end = ReplayEnd::Played;
+        outcome.score = game.rescuePoints;
+        outcome.killed = game.killedCount;
+        outcome.saved = game.savedCount;
+        outcome.frames = roundEntry.frames;
+    }
+    stopFeeding();
+    if (show != ReplayShow::Headless) {
+        stopSound(SoundAmbient);
+    }
+    frameShow = shownBefore;
+    watch.show = ReplayShow::Headless;
+    return outcome;
+}
+
+bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome)
+{
+    const ReplayHeader& h = replay.header;
+    return outcome.end == ReplayEnd::Played && outcome.score == h.score && outcome.killed == h.killed &&
+           outcome.saved == h.saved && outcome.frames == h.frames;
+}
+
+void waitAtTitle()
+{
+    for (;;) {
+        drawTitle();
+        playSound(SoundSting, 1);
+        switch (waitForTitleButton(attractAfterMs)) {
+        case TitleChoice::Play:
+            return;
+        case TitleChoice::Quit:
+            exitToMenu();
+        case TitleChoice::Table: {
+            const uint8_t flags = openingFlags();
+            const bool quit = !browseHighScores();
+            restoreOpeningSession(flags);
+            if (quit) {
+                exitToMenu();
+            }
+            break;
+        }
+        case TitleChoice::Idle:
+            playAttractRound();
+            break;
+        }
+    }
+}
+
+bool browseHighScores()
+{
+    int picked = entryHasReplay(highScores[0]) ? 0 : nextEntryWithReplay(0, 1);
+    picked = entryHasReplay(highScores[picked]) ? picked : -1;
+    for (;;) {
+        showHighScores(screen);
+        drawTableMarks(picked);
+        switch (waitForTableButton()) {
+        case TableChoice::GoOn:
+            return true;
+        case TableChoice::Quit:
+            return false;
+        case TableChoice::Up:
+            picked = picked < 0 ? picked : nextEntryWithReplay(picked, -1);
+            break;
+        case TableChoice::Down:
+            picked = picked < 0 ? picked : nextEntryWithReplay(picked, 1);
+            break;
+        case TableChoice::Watch:
+            if (picked < 0) {
+                return true; // nothing to watch: A goes on, as it always did here
+            }
+            char path[300];
+            entryReplayPath(highScores[picked], path, sizeof path);
+            watchReplayFile(path, ReplayShow::Watched, "REPLAY %s");
+            drainEvents();
+            break;
+        }
+    }
+}

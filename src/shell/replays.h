@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+// Replays inside the game: played back through the game's own frames and
+// rounds, checked headless, watched from the high-score table, and shown on
+// the title picture when it is left alone.
+#pragma once
+
+#include "replay/format.h"
+#include "shell/pacing.h"
+
+#include <cstdint>
+
+// The view and shoulder flags as the session's first running frame finds them.
+uint8_t openingFlags();
+
+// How a replay went.
+enum class ReplayEnd : uint8_t {
+    Played,    // its round ended where its log ends
+    Disagrees, // a digest differs from the game's at `frame`
+    Broken,    // the log does not fit the game's course (spent, damaged, a round that ends elsewhere)
+    Left,      // its watcher left it
+};
+
+struct ReplayOutcome {
+    ReplayEnd end = ReplayEnd::Broken;
+    uint32_t frame = 0; // the running frame it stopped at
+    int16_t score = 0;  // the round's result as the game made it (when Played)
+    int16_t killed = 0;
+    int16_t saved = 0;
+    int16_t frames = 0;
+};
+
+// Plays `replay` from its seed through the game's own frames. The world is
+// placed anew from the replay's seed; the caller puts its own state back.
+ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label);
+// True when a played replay's result is the one its header gives.
+bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome);
+
+// --- Screens -----------------------------------------------------------------
+
+// The title picture's wait: any continue button goes on; Y shows the table of
+// best rounds, whose replays can be watched; left alone for 20 s, the title
+// plays the best kept replay or the demo the game ships with.
+void waitAtTitle();
+// The high-score table, where the stick picks an entry with a replay and A
+// watches it; returns on a continue button (Quit on a quit).
+bool browseHighScores();

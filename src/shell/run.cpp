@@ -1,0 +1,138 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+#include "shell/run.h"
+
+#include "data/loaders.h"
+#include "data/soundlist.h"
+#include "exit/display.h"
+#include "exit/exit.h"
+#include "input/events.h"
+#include "platform/web.h"
+#include "render/font.h"
+#include "render/hud.h"
+#include "render/picture.h"
+#include "render/surfaces.h"
+#include "replay/session.h"
+#include "scores/scores.h"
+#include "shell/game.h"
+#include "shell/pumps.h"
+#include "shell/replays.h"
+#include "sound/sound.h"
+#include "world/random.h"
+#include "world/step.h"
+#include "world/world.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+// Departure: no-display. On a desktop with no display to open (no X server,
+// or one that was restarting at that moment) SDL quietly falls back to its
+// offscreen video driver, and the game would run with no window: nothing to
+// see, no key to press, no way out but a signal. That is a failed start.
+static bool foundNoDisplay()
+{
+    char driver[32] = "";
+    return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
+void startUp()
+{
+    printBanner();
+    catchTerminationSignals();
+    loadSounds();
+    const auto seed = static_cast<unsigned>(std::time(nullptr));
+    seedRandom(seed);
+    recordSessionSeed(seed);
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
+        std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
+        exitProgram(ExitStatus::Failed);
+    }
+    if (foundNoDisplay()) {
+        std::fputs("Init err: no display found.\n", stderr);
+        exitProgram(ExitStatus::Failed);
+    }
+    catchLostDisplay();
+    openGameScreen();
+    joystick = SDL_JoystickOpen(0);
+    if (joystick == nullptr) {
+        std::fprintf(stderr, "Err joystick: %s\n", SDL_GetError());
+    }
+    noticeJoystick(joystick);
+    applyFullClip();
+    SDL_ShowCursor(0);
+    loadFont();
+    if (!webReadsTableAfterFirstPicture) {
+        loadHighScores();
+    }
+    loadWorldFiles();
+    game.savedCount = 0;
+    game.killedCount = 0;
+    game.rescuePoints = 0;
+
+    showPicture(screen, "bmp/brand.bmp");
+    playSound(SoundJingle, 0);
+    if (webReadsTableAfterFirstPicture) {
+        loadHighScores(); // the browser's storage answers while the picture shows
+    }
+    waitOrQuit();
+
+    loadScenePictures();
+    waitAtTitle();
+    playSound(SoundSting, 0);
+    playSoundLooped(SoundCalm);
+
+    showHelpScreens();
+
+    stepOpeningView();
+    drawMinimap(screen);
+    drawMessageBox();
+    drawCornerIcon();
+    drawText(screen, 104, 95, "SAVE THE FISH", -1, StyleMessage);
+    SDL_Flip(screen);
+    waitOrQuit();
+
+    stopSound(SoundCalm);
+    playSoundLooped(SoundAmbient);
+    // The session's log starts with the first running frame, from the view
+    // and shoulders the opening screens left.
+    startRecordingFrames(openingFlags());
+}
+
+namespace {
+
+// After the last round: the name editor or the consolation picture, the table,
+// the last picture, and back to the console.
+[[noreturn]] void gameOver()
+{
+    stopSound(SoundAmbient);
+    playSoundLooped(SoundCalm);
+    if (enterHighScore(screen)) {
+        drainEvents();
+    } else {
+        showPicture(screen, "bmp/fishfood.bmp");
+        waitOrQuit();
+    }
+    applyFullClip();
+    if (!browseHighScores()) {
+        exitToMenu();
+    }
+    playSoundLooped(SoundCalm); // a replay watched meanwhile had the sea's
+    freeFont();
+    playSound(SoundSting, 0);
+    showPicture(screen, "bmp/orca.bmp");
+    waitOrQuit();
+    clearScreen(screen, 0);
+    SDL_Flip(screen);
+    exitToMenu();
+}
+
+} // namespace
+
+void runGame()
+{
+    startUp();
+    playRounds(); // returns when a round ends and no new one follows
+    gameOver();
+}
