@@ -12,6 +12,7 @@
 #include "data/scanner.h"
 #include "data/soundlist.h"
 #include "data/worldparse.h"
+#include "replay/format.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
 
@@ -70,7 +71,7 @@ void touchAll(const Record* table, int count)
     readSink = readSink + sum;
 }
 
-enum class Format { Ocean, Sprite, Fish, Predator, Islands, Sound, SoundList, TopTen };
+enum class Format { Ocean, Sprite, Fish, Predator, Islands, Sound, SoundList, TopTen, Replay };
 
 Format format = Format::Ocean;
 
@@ -81,7 +82,7 @@ struct FormatName {
 constexpr FormatName formatNames[] = {
     {"ocean", Format::Ocean},         {"sprite", Format::Sprite},   {"fish", Format::Fish},
     {"predator", Format::Predator},   {"islands", Format::Islands}, {"sound", Format::Sound},
-    {"soundlist", Format::SoundList}, {"topten", Format::TopTen},
+    {"soundlist", Format::SoundList}, {"topten", Format::TopTen},   {"replay", Format::Replay},
 };
 
 bool chooseFormat(const char* name)
@@ -280,8 +281,35 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+// A replay file: whatever it holds, a read either refuses it or gives a
+// replay whose lengths agree with its header and whose every input byte is an
+// item the feed knows; and writing that replay gives back the very bytes read.
+void fuzzReplay(const uint8_t* data, size_t size)
+{
+    Replay replay;
+    const ReplayReadResult result = readReplay(data, size, replay);
+    char text[200];
+    replayErrorText(result, replay, text, sizeof text);
+    require(std::strlen(text) > 0);
+    if (result.error != ReplayError::None) {
+        return;
+    }
+    require(replay.header.runningFrames > 0 && replay.header.runningFrames <= replayMaxFrames);
+    require(replay.digests.size() == replay.header.runningFrames / replayDigestPeriod);
+    require(replay.input.size() <= replayMaxInputBytes);
+    for (uint8_t code : replay.input) {
+        require(validInputCode(code));
+    }
+    const std::vector<uint8_t> again = writeReplay(replay);
+    require(again.size() == size && std::equal(again.begin(), again.end(), data));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (format == Format::Replay) {
+        fuzzReplay(data, size);
+        return 0;
+    }
     if (format == Format::TopTen) {
         fuzzTopTen(data, size);
         return 0;

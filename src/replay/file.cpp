@@ -103,6 +103,8 @@ bool writeReplayFile(const char* path, const Replay& replay, char* why, size_t w
         std::snprintf(why, whySize, "%s", std::strerror(errno));
         return false;
     }
+    // A replay is meant to be shared: readable by all, as a picture or a table is.
+    fchmod(fd, 0644);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);

@@ -96,9 +96,7 @@ void playAttractRound()
 
 void drawTitle()
 {
-    showPicture(screen, "bmp/shoalward.bmp");
-    drawText(screen, 84, 226, "Y  BEST ROUNDS", -1, StyleSmall);
-    SDL_Flip(screen);
+    showPicture(screen, "bmp/shoalward.bmp"); // it names Y for the table
 }
 
 // The entries with a replay get a mark; the one picked a frame, and the help line says what A does.

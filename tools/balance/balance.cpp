@@ -6,15 +6,22 @@
 // whether the world rewards skill.
 //
 //   balance GAME_DIR [--seeds N] [--check] WORLD...
+//   balance GAME_DIR --demo OUT
 //
 // A WORLD is a folder holding any of ocean.elf, fish.elf, predator.elf and
 // islands.elf; the files it lacks come from GAME_DIR/bmp, like the sprites.
 // "shipped" stands for GAME_DIR/bmp itself. --check applies the thresholds
 // that the test command keeps on the shipped world (see checkSkill).
+// --demo records the skilled player's rounds on the shipped world, through the
+// game's own frames and its input log, and keeps the best as the replay the
+// title shows when it is left alone.
 #include "players.h"
 
 #include "data/loaders.h"
 #include "input/buttons.h"
+#include "replay/file.h"
+#include "replay/session.h"
+#include "scores/scores.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
 #include "sound/sound.h"
@@ -174,6 +181,80 @@ Round playRound(PlayerKind kind, unsigned seed)
     return round;
 }
 
+// The demo is the best of these seeds' rounds: what good play looks like.
+constexpr unsigned demoSeedsTried = 40;
+
+// The skilled player's round through the game's own frames, logged.
+void recordDemoRound(unsigned seed, Replay& replay)
+{
+    freeWorld();
+    game = GameState{};
+    seedRandom(seed);
+    recordSessionSeed(seed);
+    loadWorldFiles();
+    stepOpeningView();
+    startRecordingFrames(0);
+    frameShow.draw = false;
+    PlayerMind mind = makePlayer(PlayerKind::Skilled, seed);
+    for (int frame = 1;; ++frame) {
+        // The player answers what the last frame showed.
+        const Answer answer = decide(mind, lookAtScreen());
+        const int stick = stickButtonFor(answer.heading);
+        if (stick >= 0 && answer.heading != playerFish().heading) {
+            pushButton(stick, true);
+            pushButton(stick, false);
+        }
+        if (answer.boost && game.boost < 4) {
+            pushButton(ButtonB, true);
+            pushButton(ButtonB, false);
+        }
+        if (frame == frameLimit) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit); // a round still going is left as a player would
+        }
+        if (runFrame() == PumpResult::Quit) {
+            playerFish().state = deadState;
+        }
+        if (playerFish().state == deadState) {
+            break;
+        }
+    }
+    closeRound();
+    lastRoundReplay(replay);
+    stampReplay(replay, "DEMO");
+    // The same file from every build of the same sources.
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    replay.header.date = epoch != nullptr ? std::atoll(epoch) : 0;
+}
+
+int writeDemo(const fs::path& gameDir, const char* out)
+{
+    soundOutput = SoundOutput::Silent;
+    openHeadlessScreen();
+    if (chdir(gameDir.c_str()) != 0) {
+        std::perror(gameDir.c_str());
+        return 2;
+    }
+    Replay best;
+    for (unsigned seed = 1; seed <= demoSeedsTried; ++seed) {
+        Replay replay;
+        recordDemoRound(seed, replay);
+        if (seed == 1 || replay.header.score > best.header.score) {
+            best = replay;
+        }
+    }
+    char why[160];
+    if (!writeReplayFile(out, best, why, sizeof why)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out, why);
+        return 1;
+    }
+    std::printf("demo: seed %u, score %d, %d frames\n", best.header.seed, best.header.score, best.header.frames);
+    freeWorld();
+    SDL_Quit();
+    return 0;
+}
+
 double percentile(std::vector<int> values, double share)
 {
     std::sort(values.begin(), values.end());
@@ -253,6 +334,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path gameDir = fs::absolute(argv[1]);
+    if (argc == 4 && std::string(argv[2]) == "--demo") {
+        return writeDemo(gameDir, fs::absolute(argv[3]).c_str());
+    }
     int seeds = 30;
     bool check = false;
     std::vector<std::string> worlds;

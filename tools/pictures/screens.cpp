@@ -165,7 +165,7 @@ SDL_Surface* drawTitle(const ScreenParts& parts)
     // and an orca coming up from below.
     sprite(s, parts, firstIslandSprite + IslandSand, 0, -8, 150, false, 2);
     sprite(s, parts, firstIslandSprite + IslandRocks, 0, 262, 84);
-    poster(s, KindOrca, 3.0, -12.0, 10.0, 224, 186, true);
+    poster(s, KindOrca, 3.0, -12.0, 10.0, 224, 176, true);
     struct SchoolFish {
         CreatureKind kind;
         int x, y;
@@ -182,8 +182,10 @@ SDL_Surface* drawTitle(const ScreenParts& parts)
     poster(s, KindPlayerFish, 2.4, -8.0, 12.0, 170, 100);
     dim(s, 0, 12, W, 50, 0.55);
     bigCentred(parts, s, 16, "SHOALWARD", 4, 4);
-    dim(s, 96, 218, 128, 16, 0.5);
-    centred(s, 221, "PRESS START", 3);
+    // What the title waits for, and the button of the table of best rounds.
+    dim(s, 92, 204, 136, 32, 0.5);
+    centred(s, 207, "PRESS START", 3);
+    centred(s, 222, "Y  BEST ROUNDS", 3);
     return s;
 }
 
