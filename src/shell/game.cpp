@@ -64,14 +64,39 @@ void finishRound()
     roundEntry.frames = game.frameCount;
 }
 
+void nameFinishedRound()
+{
+    stopSound(SoundAmbient);
+    playSoundLooped(SoundCalm);
+    enterHighScore(screen);
+    drainEvents();
+    if (lastSaveResult != SaveResult::Saved) {
+        // The player must learn that the entry is not kept before playing on.
+        applyFullClip();
+        showHighScores(screen);
+        showSaveFailure(screen, lastSaveResult);
+        waitOrQuit();
+    }
+    stopSound(SoundCalm);
+}
+
 void waitAtGameOverBox()
 {
     // Departure: quit-offers-the-table. A quit at the game-over box (Escape,
     // closing the window, the quit chord) with a score that earns a place goes
     // on to the name editor: the natural "leave" key of a desktop must not
     // throw away an entry already earned. The editor itself can still leave.
-    if (waitForButton() == PumpResult::Quit && !scoreQualifies()) {
+    const bool qualifies = scoreQualifies();
+    const PumpResult result = waitForButton(qualifies);
+    if (result == PumpResult::Quit && !qualifies) {
         exitToMenu();
+    }
+    if (result == PumpResult::NameFirst) {
+        // Departure: respawn-names-first. A at the box of an earned score used
+        // to start the next round at once, and the entry was never offered
+        // again: the name editor comes first, then the new round.
+        nameFinishedRound();
+        resetRound();
     }
 }
 
@@ -151,7 +176,9 @@ void startUp()
     playSound(SoundSting, 0);
     playSoundLooped(SoundCalm);
 
-    showHelpScreens();
+    if (showHelpScreens() == PumpResult::Quit) {
+        exitToMenu(); // no round yet: nothing to lose
+    }
 
     stepOpeningView();
     drawMinimap(screen);
@@ -218,7 +245,8 @@ namespace {
 {
     stopSound(SoundAmbient);
     playSoundLooped(SoundCalm);
-    if (enterHighScore(screen)) {
+    const bool named = enterHighScore(screen);
+    if (named) {
         drainEvents();
     } else {
         showPicture(screen, "bmp/fishfood.bmp");
@@ -226,6 +254,9 @@ namespace {
     }
     applyFullClip();
     showHighScores(screen);
+    if (named) {
+        showSaveFailure(screen, lastSaveResult);
+    }
     freeFont();
     waitOrQuit();
     playSound(SoundSting, 0);
@@ -245,6 +276,13 @@ void endRound()
     drawScene();
     SDL_Flip(screen);
     finishRound();
+    if (scoreQualifies()) {
+        // Departure: signal-saves-entry. From here until the entry is named, a
+        // termination signal first leads through the editor, which saves it.
+        holdSignals(true);
+        drawNameFirstBox(screen);
+        SDL_Flip(screen);
+    }
     SDL_Delay(1000);
     serviceSignal();
     drainEvents();

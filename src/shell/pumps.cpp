@@ -80,8 +80,10 @@ PumpResult playButton(Uint8 button)
             return PumpResult::Quit;
         }
         playSound(SoundCalm, 0);
-        showHelpScreens();
-        return PumpResult::GoOn;
+        // Departure: help-quit-ends-round. A quit on a help page opened from
+        // play ends the round as a quit in play does (the game-over box, the
+        // name editor for an earned score) instead of leaving the program.
+        return showHelpScreens();
     case ButtonA:
         resumeOrRespawn();
         return PumpResult::GoOn;
@@ -99,10 +101,11 @@ PumpResult playButton(Uint8 button)
     }
 }
 
-enum class WaitOutcome { GoesOn, Continue, Quit };
+enum class WaitOutcome { GoesOn, Continue, Quit, NameFirst };
 
-// One press between screens.
-WaitOutcome waitButton(Uint8 button)
+// One press between screens. With `nameFirst`, A at the game-over box leaves
+// the dead fish for the caller, who has the entry named before the new round.
+WaitOutcome waitButton(Uint8 button, bool nameFirst)
 {
     switch (button) {
     case ButtonStart:
@@ -113,6 +116,9 @@ WaitOutcome waitButton(Uint8 button)
         return WaitOutcome::Continue;
     case ButtonA:
         if (playerFishDead()) {
+            if (nameFirst) {
+                return WaitOutcome::NameFirst;
+            }
             resetRound();
         }
         return WaitOutcome::Continue;
@@ -160,10 +166,15 @@ PumpResult pollGameInput()
     return PumpResult::GoOn;
 }
 
-PumpResult waitForButton()
+PumpResult waitForButton(bool nameFirst)
 {
     int count = 0;
+    bool nameAsked = false;
     for (;;) {
+        if (signalPending()) {
+            serviceSignal();         // leaves the program unless signals are held...
+            return PumpResult::Quit; // ...by the game-over box of an earned score: the editor saves it
+        }
         SDL_Event event;
         if (!nextEvent(&event)) {
             if (count > 0) {
@@ -178,17 +189,18 @@ PumpResult waitForButton()
         if (event.type == SDL_JOYBUTTONUP) {
             releaseShoulder(event.jbutton.button);
         } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
-            const WaitOutcome outcome = waitButton(event.jbutton.button);
+            const WaitOutcome outcome = waitButton(event.jbutton.button, nameFirst);
             if (outcome == WaitOutcome::Quit) {
                 return PumpResult::Quit;
             }
-            count += outcome == WaitOutcome::Continue;
+            nameAsked = nameAsked || outcome == WaitOutcome::NameFirst;
+            count += outcome != WaitOutcome::GoesOn;
         }
     }
     // Let a button that is still bouncing or held settle, then forget whatever came meanwhile.
     SDL_Delay(continueSettleMs);
     drainEvents();
-    return PumpResult::GoOn;
+    return nameAsked ? PumpResult::NameFirst : PumpResult::GoOn;
 }
 
 void waitOrQuit()
@@ -198,13 +210,17 @@ void waitOrQuit()
     }
 }
 
-void showHelpScreens()
+PumpResult showHelpScreens()
 {
     applyFullClip();
     showPicture(screen, "bmp/help.bmp");
-    waitOrQuit();
+    if (waitForButton() == PumpResult::Quit) {
+        return PumpResult::Quit;
+    }
     showPicture(screen, "bmp/controls.bmp");
-    waitOrQuit();
+    if (waitForButton() == PumpResult::Quit) {
+        return PumpResult::Quit;
+    }
     showHighScores(screen);
-    waitOrQuit();
+    return waitForButton() == PumpResult::Quit ? PumpResult::Quit : PumpResult::GoOn;
 }

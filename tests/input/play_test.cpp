@@ -211,16 +211,35 @@ TEST_F(HelpTest, ROpensTheHelpWithItsSoundAndPlayGoesOnAfterIt)
 
 using HelpDeathTest = HelpTest;
 
-TEST_F(HelpDeathTest, RThenLQuitsFromInsideTheHelp)
+// A quit on a help page opened from play ends the round as a quit in play
+// does: the pump reports it and the round's end follows, the program goes on.
+TEST_F(HelpTest, AQuitOnAHelpPageEndsTheRoundLikeAQuitInPlay)
 {
-    EXPECT_EXIT(
-        {
-            pushButton(ButtonR);
-            pushButton(ButtonL); // R still held: the chord, taken by the help's first wait
-            pollGameInput();
-            std::abort(); // not reached: the program leaves from the help
-        },
-        ::testing::ExitedWithCode(0), "");
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> quit;
+        int pagesPassed;
+    };
+    const Case cases[] = {
+        {"R then L: the chord, taken by the first page's wait", {buttonEvent(ButtonL)}, 0},
+        {"the quit event on the first page", {buttonEvent(ButtonR, false), quitEvent()}, 0},
+        {"the quit event on the table", {buttonEvent(ButtonR, false), buttonEvent(ButtonStart)}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRecorder();
+        game.leftHeld = game.rightHeld = 0;
+        pushButton(ButtonR);
+        for (const SDL_Event& e : c.quit) {
+            push(e);
+        }
+        if (c.pagesPassed == 2) {
+            idleInput = {{buttonEvent(ButtonStart)}, {quitEvent()}}; // the controls page passed, the table quit
+        }
+        EXPECT_EQ(pollGameInput(), PumpResult::Quit);
+        EXPECT_EQ(std::count(delays.begin(), delays.end(), 500u), c.pagesPassed);
+        clearQueue();
+    }
 }
 
 } // namespace
