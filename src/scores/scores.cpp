@@ -394,7 +394,21 @@ SaveResult saveHighScore()
         reportUnsavedTable(std::strerror(error));
         return error == ENOSPC || error == EDQUOT ? SaveResult::NoSpace : SaveResult::Failed;
     }
-    webStoreScores(); // the browser keeps the table in its own storage
+    // The browser keeps the table in its own storage, where another tab may
+    // be saving at the same moment: the entry is merged there in one step, and
+    // the table that holds both comes back to be shown.
+    ScoreEntry entry{};
+    std::memcpy(entry.name, roundEntry.name, strnlen(roundEntry.name, sizeof entry.name - 1));
+    entry.score = game.rescuePoints;
+    entry.killed = roundEntry.killed;
+    entry.frames = roundEntry.frames;
+    if (webStoreScores(&entry, sizeof entry)) {
+        const int stored = openDataFile(tableFile, O_RDONLY | O_NOFOLLOW);
+        if (dataFileOpened(stored)) {
+            takeSavedTable(stored);
+            close(stored);
+        }
+    }
     return SaveResult::Saved;
 }
 

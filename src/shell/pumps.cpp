@@ -46,6 +46,16 @@ void togglePause()
     game.paused = toggled(game.paused);
 }
 
+// Departure: web-pause-when-hidden. The page's request pauses a round in
+// play and leaves a paused one as it is.
+void pauseRound()
+{
+    if (game.paused == 0) {
+        stopSound(SoundAmbient);
+        game.paused = 1;
+    }
+}
+
 // A during play: resumes a paused round and respawns a dead player fish.
 void resumeOrRespawn()
 {
@@ -156,7 +166,9 @@ PumpResult pollGameInput()
         if (event.type == SDL_QUIT) {
             return PumpResult::Quit;
         }
-        if (event.type == SDL_JOYBUTTONUP) {
+        if (isPauseRequest(event)) {
+            pauseRound();
+        } else if (event.type == SDL_JOYBUTTONUP) {
             releaseShoulder(event.jbutton.button);
         } else if (event.type == SDL_JOYBUTTONDOWN && playButton(event.jbutton.button) == PumpResult::Quit) {
             return PumpResult::Quit;

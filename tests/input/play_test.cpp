@@ -160,6 +160,32 @@ TEST_F(PlayInputTest, AStickPressSetsTheHeadingOnceAndItsReleaseChangesNothing)
     EXPECT_EQ(playerFish().heading, DownRight);
 }
 
+// The web page's request to pause (its focus lost): a state, not a toggle. Two
+// requests before the game takes either, or one on a paused round, leave the
+// round paused; L still resumes it.
+TEST_F(PlayInputTest, APauseRequestPausesAndNeverResumes)
+{
+    for (const int requests : {1, 2, 3}) {
+        SCOPED_TRACE(requests);
+        game.paused = 0;
+        soundCalls.clear();
+        SDL_Event request;
+        makePauseRequestEvent(&request);
+        for (int i = 0; i < requests; ++i) {
+            push(request);
+        }
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
+        EXPECT_EQ(game.paused, 1);
+        EXPECT_EQ(soundCalls, (Calls{{"stop", SoundAmbient, 0}})) << "the ambient loop stopped once";
+        push(request);
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
+        EXPECT_EQ(game.paused, 1) << "a paused round stays paused";
+    }
+    tapButton(ButtonL);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
+    EXPECT_EQ(game.paused, 0) << "the pause button resumes it";
+}
+
 TEST_F(PlayInputTest, StartSelectYClickAndButtonsAbove17ChangeNothing)
 {
     for (int button : {8, 9, 15, 18, 19, 200}) {
