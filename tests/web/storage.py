@@ -136,7 +136,8 @@ def write_never_answers(url, pics):
             const transaction = IDBDatabase.prototype.transaction;
             IDBDatabase.prototype.transaction = function(stores, mode) {
                 if (mode !== 'readwrite') return transaction.call(this, stores, mode);
-                return {objectStore: () => ({put() {}})};  // and no event, ever
+                // A read and a write that are taken and never answered.
+                return {objectStore: () => ({get() { return {}; }, put() { return {}; }})};
             };""")
         score_and_save(b, url, pics)
         if status(b) != CANNOT_KEEP:
