@@ -461,9 +461,10 @@ void showSaveFailure(SDL_Surface* dst, SaveResult result)
     // file does not: the screen says so, not only the log.
     const int width = static_cast<int>(std::strlen(line)) * fontStyles[StyleTable].glyphWidth;
     const int x = (screenWidth - width) / 2;
-    boxColor(dst, static_cast<Sint16>(x - 4), 210, static_cast<Sint16>(x + width + 3), 223, nameBoxBorder);
-    boxColor(dst, static_cast<Sint16>(x - 3), 211, static_cast<Sint16>(x + width + 2), 222, nameBoxInside);
-    drawText(dst, x, 213, line, -1, StyleTable);
+    // Between the table's frame and the picture's "PRESS START" below it.
+    boxColor(dst, static_cast<Sint16>(x - 4), 201, static_cast<Sint16>(x + width + 3), 211, nameBoxBorder);
+    boxColor(dst, static_cast<Sint16>(x - 3), 202, static_cast<Sint16>(x + width + 2), 210, nameBoxInside);
+    drawText(dst, x, 202, line, -1, StyleTable);
     SDL_Flip(dst);
 }
 

@@ -226,7 +226,7 @@ TEST_F(EndingsTest, AFailedSaveIsShownOverTheTableAndASavedOneIsNot)
     for (const Case& c : cases) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 120));
         showSaveFailure(screen, c.result);
-        EXPECT_EQ(countColour(screen, {0, 205, 320, 25}, 0xFFFFFF) > 0, c.shown) << int(c.result);
+        EXPECT_EQ(countColour(screen, {0, 200, 320, 12}, 0xFFFFFF) > 0, c.shown) << int(c.result);
         EXPECT_EQ(saveResultLine(c.result) != nullptr, c.shown);
     }
     EXPECT_STREQ(saveResultLine(SaveResult::Busy), "TABLE BUSY - NOT SAVED");
