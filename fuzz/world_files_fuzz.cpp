@@ -3,7 +3,7 @@
 
 // libFuzzer entry over one format of the game's data files: one of the five
 // world files, the sound list's scanning, the sound list's check and tables
-// with its counts, or the high-score file's reading. The format follows the
+// with its counts, the high-score file's reading, or the browser's BMP reader. The format follows the
 // fuzzer's own flags:  fuzz_world_files CORPUS ... -ignore_remaining_args=1 -format=ocean
 //
 // Beyond what the sanitizers catch, it traps when a text the parser accepts
@@ -12,11 +12,13 @@
 #include "data/scanner.h"
 #include "data/soundlist.h"
 #include "data/worldparse.h"
+#include "platform/bmpreader.h"
 #include "replay/format.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -71,7 +73,7 @@ void touchAll(const Record* table, int count)
     readSink = readSink + sum;
 }
 
-enum class Format { Ocean, Sprite, Fish, Predator, Islands, Sound, SoundList, TopTen, Replay };
+enum class Format { Ocean, Sprite, Fish, Predator, Islands, Sound, SoundList, TopTen, Picture, Replay };
 
 Format format = Format::Ocean;
 
@@ -82,7 +84,8 @@ struct FormatName {
 constexpr FormatName formatNames[] = {
     {"ocean", Format::Ocean},         {"sprite", Format::Sprite},   {"fish", Format::Fish},
     {"predator", Format::Predator},   {"islands", Format::Islands}, {"sound", Format::Sound},
-    {"soundlist", Format::SoundList}, {"topten", Format::TopTen},   {"replay", Format::Replay},
+    {"soundlist", Format::SoundList}, {"topten", Format::TopTen},   {"bmp", Format::Picture},
+    {"replay", Format::Replay},
 };
 
 bool chooseFormat(const char* name)
@@ -132,6 +135,7 @@ void checkAccepted(const GameState& world)
     case Format::Sound:
     case Format::SoundList:
     case Format::TopTen:
+    case Format::Picture:
         break;
     }
 }
@@ -153,6 +157,7 @@ WorldFileResult parseWorldText(const char* text, GameState& world)
     case Format::Sound:
     case Format::SoundList:
     case Format::TopTen:
+    case Format::Picture:
         break;
     }
     return {WorldFileError::None, 0, 0};
@@ -261,6 +266,26 @@ void fuzzTopTen(const uint8_t* data, size_t size)
     }
 }
 
+// The browser's picture reader: whatever the header claims, it reads only the
+// bytes it was given (the sanitizers see any other read), and a surface it
+// gives is the size the header says, within its bound.
+void fuzzPicture(const uint8_t* data, size_t size)
+{
+    SDL_Surface* picture = decodeBmp(data, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+    if (picture == nullptr) {
+        return;
+    }
+    require(picture->w > 0 && picture->h > 0 && picture->w <= 16384 && picture->h <= 16384);
+    require(picture->format->BitsPerPixel == 32);
+    unsigned sum = 0;
+    const auto* pixels = static_cast<const Uint32*>(picture->pixels);
+    for (int i = 0; i < picture->h * picture->pitch / 4; ++i) {
+        sum += pixels[i];
+    }
+    readSink = readSink + sum;
+    SDL_FreeSurface(picture);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -312,6 +337,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (format == Format::TopTen) {
         fuzzTopTen(data, size);
+        return 0;
+    }
+    if (format == Format::Picture) {
+        fuzzPicture(data, size);
         return 0;
     }
     // The game reads a file into a NUL-ended buffer, so a NUL inside ends the text.

@@ -121,10 +121,13 @@
   // --- Out of sight -------------------------------------------------------------
 
   // Hidden (another tab, a minimised window) or without the focus: the game
-  // gets the pause button once, as the player would press it, and every sound
-  // stops. Coming back starts the sound again; the round stays paused until
+  // is asked to pause the round (the same pause as the player's), and every
+  // sound stops. Coming back starts the sound again; the round stays paused until
   // the player presses the pause button (or A).
   var away = false;
+  // Every context the page has suspended since it started: a context resumed
+  // a moment ago may still report 'suspended' (the browser answers later), and
+  // a flicker of the focus must suspend it again all the same.
   var silenced = [];
 
   // Until the first key or touch the game's mixer renders into a stand-in
@@ -146,16 +149,20 @@
     if (nowAway === away) return;
     away = nowAway;
     if (away) {
+      // A request for the paused state, not a press of the pause button: asked
+      // twice before the game takes it, the round still stays paused.
       if (gameRunning()) Module._webPauseWhenHidden();
       audioContexts().forEach(function(context) {
-        if (context.state === 'running') {
-          silenced.push(context);
-          context.suspend();
+        if (context.state === 'closed') return;
+        if (context.state === 'running' || silenced.indexOf(context) >= 0) {
+          if (silenced.indexOf(context) < 0) silenced.push(context);
+          context.suspend().catch(function() {});
         }
       });
     } else {
-      silenced.forEach(function(context) { context.resume(); });
-      silenced = [];
+      silenced.forEach(function(context) {
+        if (context.state !== 'closed') context.resume().catch(function() {});
+      });
     }
   }
   document.addEventListener('visibilitychange', lookAway);

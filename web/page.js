@@ -18,10 +18,11 @@ function shoalwardSay(text) {
 // another, within `patience` milliseconds: the game waits for `busy` to fall
 // and then goes on whatever happened, as the desktop does when `topten` cannot
 // be written.
-Module.shoalwardStorage = (function() {
+// Made by a function so that a test can open a second one, as a second tab.
+Module.shoalwardMakeStorage = function() {
   var databaseName = '/saved', storeName = 'FILE_DATA', key = '/saved/topten';
   var patience = 5000;
-  var storage = {busy: false, failed: false, stored: null, db: null, generation: 0};
+  var storage = {busy: false, failed: false, stored: null, merged: false, db: null, generation: 0};
   var cannotKeep = 'High scores cannot be kept in this browser.';
 
   function giveUp(why) {
@@ -111,16 +112,59 @@ Module.shoalwardStorage = (function() {
     });
   }
 
-  // Stores `bytes` (the working folder's table) in place of whatever is there.
-  storage.save = function(bytes, mode) {
+  // The round's entry (16 bytes: a zero-ended name, then score, killed and
+  // frames, little-endian) put into a whole stored table as the game puts it
+  // into the file: into the last place when it beats it, then sorted by score,
+  // highest first, an equal score staying below the older one; an entry that
+  // no longer has a place pushes nobody out.
+  var tableBytes = 160, entryBytes = 16, places = 10;
+  function scoreOf(row) { return (row[10] | row[11] << 8) << 16 >> 16; }
+  function mergeEntry(stored, entry) {
+    var merged = new Uint8Array(stored);
+    var rows = [];
+    for (var i = 0; i < places; i++) rows.push(merged.slice(i * entryBytes, (i + 1) * entryBytes));
+    if (scoreOf(entry) <= scoreOf(rows[places - 1])) return merged;
+    var last = rows[places - 1];
+    var end = entry.indexOf(0);
+    last.set(entry.subarray(0, end < 0 || end > 9 ? 9 : end), 0);
+    last[end < 0 || end > 9 ? 9 : end] = 0;
+    last.set(entry.subarray(10, entryBytes), 10);
+    var order = rows.map(function(row, index) { return {row: row, index: index}; });
+    order.sort(function(a, b) { return scoreOf(b.row) - scoreOf(a.row) || a.index - b.index; });
+    order.forEach(function(item, index) { merged.set(item.row, index * entryBytes); });
+    return merged;
+  }
+
+  // Stores the round's `entry` in one readwrite transaction: the stored table
+  // is read and the entry merged into it there, so two tabs saving at the same
+  // moment both keep their entries (IndexedDB runs their transactions one
+  // after the other). Without a whole stored table, `bytes` (the working
+  // folder's table, which holds the entry already) is stored. What was stored
+  // is kept in `stored` for the game to read back.
+  storage.save = function(bytes, mode, entry) {
     if (storage.failed || !storage.db) {
       if (!storage.failed) giveUp('the storage was never opened');
       return;
     }
+    storage.merged = false;
     step(function(done, fail) {
       var transaction = storage.db.transaction([storeName], 'readwrite');
-      transaction.objectStore(storeName).put({timestamp: new Date(), mode: mode, contents: bytes}, key);
-      transaction.oncomplete = done;
+      var store = transaction.objectStore(storeName);
+      var merged = bytes;
+      var read = store.get(key);
+      read.onsuccess = function() {
+        var value = read.result;
+        if (entry && entry.length === entryBytes && value !== undefined && !damage(value) &&
+            value.contents.length >= tableBytes) {
+          merged = mergeEntry(value.contents, entry);
+        }
+        store.put({timestamp: new Date(), mode: mode, contents: merged}, key);
+      };
+      transaction.oncomplete = function() {
+        storage.stored = merged;
+        storage.merged = true;
+        done();
+      };
       transaction.onerror = function(event) { event.preventDefault(); };
       transaction.onabort = function() { fail(reason(transaction, 'the table could not be stored')); };
     });
@@ -150,7 +194,8 @@ Module.shoalwardStorage = (function() {
     giveUp(String(e)); // storage blocked: even the first look throws
   }
   return storage;
-})();
+};
+Module.shoalwardStorage = Module.shoalwardMakeStorage();
 
 // A data package that arrives short (the page's Module notes the size the
 // loader expects) leaves files cut or empty: the game does not start on them.

@@ -18,6 +18,7 @@
 namespace {
 
 volatile std::sig_atomic_t pendingSignal = 0;
+bool signalsHeld = false;
 
 } // namespace
 
@@ -37,11 +38,25 @@ void catchTerminationSignals()
 {
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
+    // Departure: hangup-ends-cleanly. Closing the terminal or logging out
+    // sends a hangup: it ends the game like a termination request (with a
+    // waiting entry saved first) instead of killing it outright.
+    std::signal(SIGHUP, onSignal);
+}
+
+bool signalPending()
+{
+    return pendingSignal != 0;
+}
+
+void holdSignals(bool held)
+{
+    signalsHeld = held;
 }
 
 void serviceSignal()
 {
-    if (pendingSignal == 0) {
+    if (pendingSignal == 0 || signalsHeld) {
         return;
     }
     std::fprintf(stderr, "caught signal %d\n", static_cast<int>(pendingSignal));

@@ -7,8 +7,8 @@
 
 // The statuses the program ends with.
 enum class ExitStatus : int {
-    Ended = 0,       // a quit, a signal, no console menu to go back to, or a picture that would not load
-    Failed = 1,      // SDL would not start, a data file is wrong, or memory ran out
+    Ended = 0,       // a quit, a signal, or no console menu to go back to
+    Failed = 1,      // SDL would not start, a data file or picture is wrong, or memory ran out
     Unreadable = -1, // a data file could not be opened (the shell sees 255)
 };
 
@@ -18,13 +18,20 @@ enum class ExitStatus : int {
 // its status. Every fatal start-up error leaves through here.
 [[noreturn]] void exitProgram(ExitStatus status);
 
-// Installed for SIGTERM and SIGINT: only records the signal.
+// Installed for SIGTERM, SIGINT and SIGHUP: only records the signal.
 void onSignal(int number);
-// Installs onSignal for SIGTERM and SIGINT.
+// Installs onSignal for SIGTERM, SIGINT and SIGHUP.
 void catchTerminationSignals();
 // Acts on a recorded signal: prints the two messages and leaves through exitToMenu.
 // The event source calls it before every poll, so every loop and wait notices it.
+// While signals are held it does nothing and the signal stays pending.
 void serviceSignal();
+// True when a termination signal has arrived and not yet been acted on.
+bool signalPending();
+// While an earned entry waits for its name, a signal must first save it: the
+// game-over box and the name editor hold signals (serviceSignal leaves them
+// pending), look for one themselves, save, then let go and serve it.
+void holdSignals(bool held);
 
 // Releases sounds and world, quits SDL and hands over to the console's menu
 // program; when that cannot be started, ends with status 0.

@@ -36,6 +36,22 @@ bool pressVolume(Uint8 button)
     return true;
 }
 
+namespace {
+constexpr int pauseRequestCode = 0x5041; // "PA"
+} // namespace
+
+void makePauseRequestEvent(SDL_Event* out)
+{
+    *out = SDL_Event{};
+    out->user.type = SDL_USEREVENT;
+    out->user.code = pauseRequestCode;
+}
+
+bool isPauseRequest(const SDL_Event& event)
+{
+    return event.type == SDL_USEREVENT && event.user.code == pauseRequestCode;
+}
+
 void makeButtonEvent(SDL_Event* out, int button, bool down)
 {
     *out = SDL_Event{};

@@ -35,6 +35,11 @@ enum Button : uint8_t {
 // Writes the press or release of console button `button` into `out`, as the
 // console's joystick 0 would report it: what the desktop's layers hand on.
 void makeButtonEvent(SDL_Event* out, int button, bool down);
+// The web page's request that a round in play be paused (the page lost the
+// player's eye): an event of its own, which only the play pump acts on, and
+// which leaves a paused round paused however often it comes.
+void makePauseRequestEvent(SDL_Event* out);
+bool isPauseRequest(const SDL_Event& event);
 // L or R went down: sets its held flag; true when the other one is held too (the quit chord).
 bool pressShoulder(Uint8 button);
 // L or R went up: clears its held flag. Other buttons change nothing.

@@ -25,18 +25,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webPressButton(int button, int down)
 
 // Departure: web-pause-when-hidden. The page went out of sight or lost the
 // focus (a hidden tab keeps running on slowed timers, and the player came back
-// to a dead fish): the pause button, pressed and released, as the player would
-// press it. In play that pauses the round (the "PAUSED" box, the ambient loop
-// stopped); between screens a lone L does nothing. A round already paused
-// stays paused (another press would resume it), and with R held the press
-// would complete the quit chord, so none then.
+// to a dead fish): the page asks for the round to be paused. In play that
+// pauses the round (the "PAUSED" box, the ambient loop stopped); between
+// screens it does nothing. It is a request for a state, not a press of the
+// pause button: a blur, focus and blur within a few milliseconds sends two
+// before the game has taken the first, and two presses would resume the round.
 extern "C" EMSCRIPTEN_KEEPALIVE int webPauseWhenHidden()
 {
-    if (game.paused != 0 || game.rightHeld != 0) {
-        return 0;
-    }
-    webPressButton(ButtonL, 1);
-    webPressButton(ButtonL, 0);
+    SDL_Event event;
+    makePauseRequestEvent(&event);
+    SDL_PushEvent(&event);
     return 1;
 }
 

@@ -10,6 +10,8 @@
 
 #include "platform/web.h"
 
+#include "platform/bmpreader.h"
+
 #include <SDL_gfxPrimitives.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -60,15 +62,25 @@ EM_JS(void, bringStoredTable, (const char* name), {
 // Asks the storage to read the stored table again (web/page.js).
 EM_JS(void, rereadStoredTable, (), { Module.shoalwardStorage.reread(); });
 
-// The working folder's table, just written, goes to the storage (replacing a
-// damaged entry there); a table that cannot be read is not stored.
-EM_JS(void, storeTable, (const char* name), {
+// The round's entry goes into the stored table in one step of the storage
+// (web/page.js), which falls back on the working folder's table, just written,
+// where nothing whole is stored (replacing a damaged entry there); a table that
+// cannot be read is not stored.
+EM_JS(void, storeTable, (const char* name, const void* entry, int size), {
     var path = UTF8ToString(name);
     try {
-        Module.shoalwardStorage.save(FS.readFile(path), FS.stat(path).mode);
+        Module.shoalwardStorage.save(FS.readFile(path), FS.stat(path).mode, HEAPU8.slice(entry, entry + size));
     } catch (e) {
         console.warn('The high-score table was not stored: ' + e);
     }
+});
+
+// True when the last save stored a table, which then replaces the working
+// folder's: it may hold another tab's entries too.
+EM_JS(int, bringMergedTable, (const char* name), {
+    if (!Module.shoalwardStorage.merged || !Module.shoalwardStorage.stored) return 0;
+    FS.writeFile(UTF8ToString(name), Module.shoalwardStorage.stored);
+    return 1;
 });
 // clang-format on
 
@@ -130,10 +142,11 @@ void webRereadStoredScores()
     bringStoredTable(tableFile);
 }
 
-void webStoreScores()
+bool webStoreScores(const void* entry, int size)
 {
-    storeTable(tableFile);
+    storeTable(tableFile, entry, size);
     waitForStorage();
+    return bringMergedTable(tableFile) != 0;
 }
 
 static SDL_Surface* loadLastPicture(); // below, with the picture reader
@@ -383,8 +396,8 @@ extern "C" int Mix_OpenAudio(int, Uint16, int, int)
 
 // The browser's picture loader decodes through a general image library whose
 // one big decoding function takes a quarter of a second to compile on its first
-// call, before the first picture. The game's pictures are plain BMPs: this
-// reads them (8, 24 and 32 bits, uncompressed) straight into a surface.
+// call, before the first picture. The game's pictures are plain BMPs: the
+// game's own reader (platform/bmpreader.h) takes them straight into a surface.
 // clang-format off
 EM_JS(const unsigned char*, memoryStreamBytes, (SDL_RWops* stream, int* size), {
     var ops = SDL.rwops[stream];
@@ -393,72 +406,6 @@ EM_JS(const unsigned char*, memoryStreamBytes, (SDL_RWops* stream, int* size), {
     return ops.bytes;
 });
 // clang-format on
-
-namespace {
-
-unsigned readLe(const unsigned char* p, int bytes)
-{
-    unsigned value = 0;
-    for (int i = bytes - 1; i >= 0; --i) {
-        value = value << 8 | p[i];
-    }
-    return value;
-}
-
-SDL_Surface* decodeBmp(const unsigned char* bytes, int size)
-{
-    if (size < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
-        SDL_SetError("not a BMP picture");
-        return nullptr;
-    }
-    const unsigned offset = readLe(bytes + 10, 4);
-    const unsigned header = readLe(bytes + 14, 4);
-    const int width = static_cast<int>(readLe(bytes + 18, 4));
-    const int signedHeight = static_cast<int>(readLe(bytes + 22, 4));
-    const unsigned bits = readLe(bytes + 28, 2);
-    const unsigned compression = readLe(bytes + 30, 4);
-    const int height = signedHeight < 0 ? -signedHeight : signedHeight;
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || compression != 0 ||
-        (bits != 8 && bits != 24 && bits != 32)) {
-        SDL_SetError("unsupported BMP picture (%u bits, compression %u)", bits, compression);
-        return nullptr;
-    }
-    const unsigned long stride = (static_cast<unsigned long>(width) * bits / 8 + 3) & ~3ul;
-    unsigned colours = bits == 8 ? readLe(bytes + 46, 4) : 0;
-    if (bits == 8 && colours == 0) {
-        colours = 256;
-    }
-    const unsigned long palette = 14ul + header;
-    if (offset + stride * static_cast<unsigned long>(height) > static_cast<unsigned long>(size) ||
-        palette + colours * 4ul > static_cast<unsigned long>(size) || colours > 256) {
-        SDL_SetError("BMP picture cut short");
-        return nullptr;
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
-    if (surface == nullptr) {
-        return nullptr;
-    }
-    // The browser's surfaces are RGBA bytes; SDL_MapRGB says so once, not per pixel.
-    const bool rgbaBytes = SDL_MapRGB(surface->format, 1, 2, 3) == 0xff030201u;
-    SDL_LockSurface(surface);
-    auto* pixels = static_cast<Uint32*>(surface->pixels);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row =
-            bytes + offset + stride * static_cast<unsigned long>(signedHeight > 0 ? height - 1 - y : y);
-        Uint32* out = pixels + static_cast<long>(y) * surface->pitch / 4;
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* bgr = bits == 8 ? bytes + palette + 4ul * (row[x] < colours ? row[x] : 0)
-                                                 : row + x * static_cast<int>(bits / 8);
-            out[x] = rgbaBytes ? 0xff000000u | Uint32{bgr[0]} << 16 | Uint32{bgr[1]} << 8 | bgr[2]
-                               : SDL_MapRGB(surface->format, bgr[2], bgr[1], bgr[0]);
-        }
-    }
-    SDL_UnlockSurface(surface);
-    return surface;
-}
-
-} // namespace
 
 // The last picture, read from the data package as the game reads its pictures.
 static SDL_Surface* loadLastPicture()

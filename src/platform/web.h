@@ -24,8 +24,11 @@ void webLoadStoredScores();
 // Just before a save: the stored table read again (another tab may have saved
 // since) and put into the working folder...
 void webRereadStoredScores();
-// ...and stores the file the game has just written, before play goes on.
-void webStoreScores();
+// ...and stores the round's entry (`size` bytes of a table entry), merged
+// into the stored table in one step, before play goes on. True when the
+// stored table, which may hold another tab's entries too, has replaced the
+// working folder's: the game then reads it again.
+bool webStoreScores(const void* entry, int size);
 // No menu program to hand over to: the last picture stays on the page with a
 // link to play again, and the program ends there.
 [[noreturn]] void webEndGame();
@@ -40,7 +43,10 @@ inline bool webKeyColour(SDL_Surface*)
 }
 inline void webLoadStoredScores() {}
 inline void webRereadStoredScores() {}
-inline void webStoreScores() {}
+inline bool webStoreScores(const void*, int)
+{
+    return false;
+}
 inline void webEndGame() {}
 
 #endif

@@ -23,6 +23,8 @@ struct BorderedBox {
 constexpr BorderedBox messageBox = {73, 89, 235, 111};
 constexpr BorderedBox respawnBox = {189, 178, 291, 200};
 constexpr BorderedBox scoreBox = {29, 178, 131, 200};
+// Wider, for the longer text of a round whose score earns a place.
+constexpr BorderedBox nameFirstBox = {147, 178, 291, 200};
 
 // Two opaque boxColor fills, the border first and the fill one pixel inside.
 void drawBorderedBox(SDL_Surface* dst, const BorderedBox& box)
@@ -51,6 +53,17 @@ void drawGameOverOverlay(SDL_Surface* dst, char (&text)[32])
     drawText(dst, 50, 184, text, -1, StyleHud);
     drawCornerIcon();
 }
+
+} // namespace
+
+void drawNameFirstBox(SDL_Surface* dst)
+{
+    // Departure: respawn-names-first. The box's one choice says where it leads.
+    drawBorderedBox(dst, nameFirstBox);
+    drawText(dst, nameFirstBox.x1 + 11, 184, "A - NAME THEN PLAY", -1, StyleHud);
+}
+
+namespace {
 
 // A world position at a quarter of its size, truncated toward zero.
 Sint16 quarter(int16_t v)

@@ -25,6 +25,10 @@ inline constexpr Uint32 minimapPlayerColour = 0xFFC0C0FF;
 // over before its loss check.
 void drawHud(SDL_Surface* dst);
 
+// Over the game-over overlay of a round whose score earns a place: the box
+// that says A leads to the name editor first, in place of "A TO RESPAWN".
+void drawNameFirstBox(SDL_Surface* dst);
+
 // The whole world at a quarter of its size, then the HUD.
 void drawMinimap(SDL_Surface* dst);
 

@@ -16,7 +16,9 @@ SDL_Surface* loadPictureOrExit(const char* path)
     SDL_Surface* picture = loadBmp(path);
     if (picture == nullptr) {
         std::fprintf(stderr, "Error loading %s: %s\n", path, SDL_GetError());
-        exitProgram(ExitStatus::Ended);
+        // Departure: missing-picture-fails. A damaged install is a failure:
+        // status 1, so whatever started the game (the launcher's dialog) sees it.
+        exitProgram(ExitStatus::Failed);
     }
     return picture;
 }

@@ -20,6 +20,7 @@ struct SessionLog {
     uint32_t seed = 0;
     uint8_t opening = 0;
     bool on = false;
+    bool held = false;
     bool resting = false; // a wait found nothing and rests: its next empty polls add nothing
     std::vector<uint8_t> input;
     std::vector<uint32_t> digests;
@@ -96,7 +97,12 @@ void startRecordingFrames(uint8_t opening)
 
 bool recording()
 {
-    return session.on && !feeding();
+    return session.on && !session.held && !feeding();
+}
+
+void holdRecording(bool held)
+{
+    session.held = held;
 }
 
 void recordInput(uint8_t code)

@@ -29,6 +29,7 @@ uint32_t sessionSeed();
 void startRecordingFrames(uint8_t opening);
 // Off while the game itself is replaying or its name editor runs.
 bool recording();
+void holdRecording(bool held);
 // One item, a code of replay/format.h.
 void recordInput(uint8_t code);
 // A poll that found nothing, and the rest an idle wait takes after one (the

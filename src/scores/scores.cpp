@@ -17,17 +17,20 @@
 #include <SDL_gfxPrimitives.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
 ScoreEntry highScores[highScoreCount] = {};
 ScoreEntry roundEntry = {{' '}, 0, 0, 0};
 int16_t nameCursor = 0;
+SaveResult lastSaveResult = SaveResult::Saved;
 
 namespace {
 
@@ -39,6 +42,10 @@ constexpr int qualifyingFloor = 100;
 // An editor with nothing to do redraws this often; a press is still taken
 // within one short nap.
 constexpr Uint32 idleRedrawMs = 50;
+// Another game saves in well under a second: a lock held longer than this is
+// a game that hangs, and the save gives up instead of hanging with it.
+constexpr Uint32 lockWaitMs = 3000;
+constexpr Uint32 lockPollMs = 10;
 
 constexpr SDL_Rect fullScreen = {0, 0, screenWidth, screenHeight};
 constexpr SDL_Rect underNameBox = {10, 148, 180, 16};
@@ -126,7 +133,7 @@ NameStep nameButton(Uint8 button)
     case ButtonR:
         return pressShoulder(button) ? NameStep::Quit : NameStep::GoesOn;
     case ButtonA:
-        saveHighScore();
+        lastSaveResult = saveHighScore();
         return NameStep::Saved;
     default:
         pressVolume(button);
@@ -158,12 +165,14 @@ void loadHighScores()
     // Departure: regular-data-files (see textfile.h). A table file that is
     // not a regular file is not read, nor later written: as one that cannot
     // be opened.
-    int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode);
+    // Departure: table-file-safety. Never through a symbolic link: a link
+    // planted as `topten` would have another file read as the table.
+    int fd = openDataFile(tableFile, O_RDWR | O_CREAT | O_NOFOLLOW, tableMode);
     if (!dataFileOpened(fd)) {
         // Departure: read-only-table. A table the player may read but not
         // write (left by a game run as another user) is still shown; only a
         // save to it fails, and says so.
-        fd = openDataFile(tableFile);
+        fd = openDataFile(tableFile, O_RDONLY | O_NOFOLLOW);
     }
     if (!dataFileOpened(fd)) {
         return; // no table file: the table stays empty
@@ -231,39 +240,195 @@ void reportUnsavedTable(const char* reason)
     std::fprintf(stderr, "High scores not saved to %s: %s\n", tableFile, reason);
 }
 
+// The table file opened for the save: never through a symbolic link, only a
+// regular file, only the player's own. -1 with `why` set when it is refused.
+int openTableForSave(const char*& why)
+{
+    bool notRegular = false;
+    const int fd = openDataFile(tableFile, O_RDWR | O_CREAT | O_NOFOLLOW, tableMode, &notRegular);
+    if (!dataFileOpened(fd)) {
+        why = notRegular ? notRegularFileText : (errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+        return -1;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || status.st_uid != geteuid()) {
+        close(fd);
+        why = "it belongs to another user";
+        return -1;
+    }
+    return fd;
+}
+
+// True while the name `topten` still names the file open as `fd`: another
+// game's save replaces the file, and a lock on the replaced one guards nothing.
+bool stillTheTableFile(int fd)
+{
+    struct stat open {};
+    struct stat named {};
+    return fstat(fd, &open) == 0 && lstat(tableFile, &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// Waits for the table's lock until `deadline` (SDL ticks), keeping the window
+// answered meanwhile.
+bool lockTable(int fd, Uint32 deadline)
+{
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return true; // a file system without locks: saved as before, unguarded
+        }
+        if (static_cast<Sint32>(SDL_GetTicks() - deadline) >= 0) {
+            return false;
+        }
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+            SDL_PumpEvents();
+        }
+        SDL_Delay(lockPollMs);
+    }
+    return true;
+}
+
+// The table file locked and still named `topten`, or -1 with `result` and
+// `why` saying why not.
+int openLockedTable(SaveResult& result, const char*& why)
+{
+    const Uint32 deadline = SDL_GetTicks() + lockWaitMs;
+    for (;;) {
+        const int fd = openTableForSave(why);
+        if (fd == -1) {
+            result = SaveResult::Refused;
+            return -1;
+        }
+        if (!lockTable(fd, deadline)) {
+            close(fd);
+            result = SaveResult::Busy;
+            why = "the table is busy (another game holds it); the entry was not saved";
+            return -1;
+        }
+        if (stillTheTableFile(fd)) {
+            return fd;
+        }
+        close(fd); // replaced while this game waited: the new file is the table
+    }
+}
+
+// Copies whatever follows the table in the old file (nothing the game wrote,
+// but not the game's to drop) after it into the new one.
+bool copyTail(int from, int to)
+{
+    char buffer[4096];
+    for (off_t at = tableBytes;;) {
+        const ssize_t got = pread(from, buffer, sizeof buffer, at);
+        if (got <= 0) {
+            return got == 0;
+        }
+        if (write(to, buffer, static_cast<size_t>(got)) != got) {
+            return false;
+        }
+        at += got;
+    }
+}
+
+// Writes the table into a new file beside `topten` and renames it over it, so
+// the file is always either the old table or the whole new one, and whatever
+// `topten` names by then (even a link swapped in) is replaced, never written
+// through. A folder the player may not write into keeps the in-place write
+// through the locked descriptor. 0 or the errno of the failure.
+int writeTable(int fd)
+{
+    char temporary[] = "topten.XXXXXX";
+    const int out = mkstemp(temporary);
+    if (out == -1) {
+        if (errno != EACCES && errno != EPERM) {
+            return errno;
+        }
+        const ssize_t written = pwrite(fd, highScores, tableBytes, 0);
+        return written == tableBytes ? 0 : (written < 0 ? errno : ENOSPC);
+    }
+    struct stat status {};
+    fstat(fd, &status);
+    fchmod(out, status.st_mode & 07777);
+    int error = 0;
+    const ssize_t written = write(out, highScores, tableBytes);
+    if (written != tableBytes) {
+        error = written < 0 ? errno : ENOSPC;
+    } else if (!copyTail(fd, out) || fsync(out) != 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (close(out) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && rename(temporary, tableFile) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary);
+    }
+    return error;
+}
+
 } // namespace
 
-void saveHighScore()
+SaveResult saveHighScore()
 {
     webRereadStoredScores(); // the browser: what another tab stored since is read below
     // Departure: table-read-before-save. Another game in the same folder (or
     // another tab) may have saved since this one read the table: the file is
     // read again under an exclusive lock, and the entry goes into the table as
     // it stands now, so neither game's entry is lost.
-    bool notRegular = false;
-    const int fd = openDataFile(tableFile, O_RDWR | O_CREAT, tableMode, &notRegular);
-    const char* openFailure = notRegular ? notRegularFileText : std::strerror(errno);
-    bool reread = false;
-    if (dataFileOpened(fd)) {
-        flock(fd, LOCK_EX);
-        reread = takeSavedTable(fd);
-    }
-    insertRoundEntry(reread);
+    // Departure: table-file-safety. The file is opened once without following
+    // links and only when it is the player's own regular file; the lock is
+    // waited for a few seconds at most (another game that hangs holding it must
+    // not hang this one); the new table goes into a new file renamed over the
+    // old one. Whatever fails is said on stderr and returned for the screen.
+    SaveResult result = SaveResult::Saved;
+    const char* why = "";
+    const int fd = openLockedTable(result, why);
+    insertRoundEntry(dataFileOpened(fd) && takeSavedTable(fd));
     if (!dataFileOpened(fd)) {
-        reportUnsavedTable(openFailure); // the table in memory is still sorted and shown
-        return;
+        reportUnsavedTable(why); // the table in memory is still sorted and shown
+        return result;
     }
-    const ssize_t written = pwrite(fd, highScores, tableBytes, 0);
-    const int writeError = errno;
+    const int error = writeTable(fd);
     close(fd); // which lets the lock go
-    if (written != tableBytes) {
-        reportUnsavedTable(std::strerror(written < 0 ? writeError : ENOSPC));
-        return;
+    if (error != 0) {
+        reportUnsavedTable(std::strerror(error));
+        return error == ENOSPC || error == EDQUOT ? SaveResult::NoSpace : SaveResult::Failed;
     }
-    webStoreScores(); // the browser keeps the table in its own storage
-    ScoreEntry entry = roundEntry;
+    // The browser keeps the table in its own storage, where another tab may
+    // be saving at the same moment: the entry is merged there in one step, and
+    // the table that holds both comes back to be shown.
+    ScoreEntry entry{};
+    std::memcpy(entry.name, roundEntry.name, strnlen(roundEntry.name, sizeof entry.name - 1));
     entry.score = game.rescuePoints;
+    entry.killed = roundEntry.killed;
+    entry.frames = roundEntry.frames;
+    if (webStoreScores(&entry, sizeof entry)) {
+        const int stored = openDataFile(tableFile, O_RDONLY | O_NOFOLLOW);
+        if (dataFileOpened(stored)) {
+            takeSavedTable(stored);
+            close(stored);
+        }
+    }
     keepEntryReplay(entry);
+    return SaveResult::Saved;
+}
+
+const char* saveResultLine(SaveResult result)
+{
+    switch (result) {
+    case SaveResult::Saved:
+        return nullptr;
+    case SaveResult::Busy:
+        return "TABLE BUSY - NOT SAVED";
+    case SaveResult::NoSpace:
+        return "DISK FULL - NOT SAVED";
+    case SaveResult::Refused:
+        return "TABLE NOT WRITABLE - NOT SAVED";
+    case SaveResult::Failed:
+        break;
+    }
+    return "WRITE FAILED - NOT SAVED";
 }
 
 void formatScoreRow(const ScoreEntry& entry, char* out, size_t size)
@@ -288,8 +453,32 @@ void showHighScores(SDL_Surface* dst)
     SDL_Flip(dst);
 }
 
+void showSaveFailure(SDL_Surface* dst, SaveResult result)
+{
+    const char* line = saveResultLine(result);
+    if (line == nullptr) {
+        return;
+    }
+    // Departure: failed-save-shown. The table shown holds the entry, but the
+    // file does not: the screen says so, not only the log.
+    const int width = static_cast<int>(std::strlen(line)) * fontStyles[StyleTable].glyphWidth;
+    const int x = (screenWidth - width) / 2;
+    // Between the table's frame and the picture's "PRESS START" below it.
+    boxColor(dst, static_cast<Sint16>(x - 4), 201, static_cast<Sint16>(x + width + 3), 211, nameBoxBorder);
+    boxColor(dst, static_cast<Sint16>(x - 3), 202, static_cast<Sint16>(x + width + 2), 210, nameBoxInside);
+    drawText(dst, x, 202, line, -1, StyleTable);
+    SDL_Flip(dst);
+}
+
 NameStep editNameStep(SDL_Surface* dst)
 {
+    // Departure: signal-saves-entry. A logout, a shutdown or a closed
+    // terminal ends the game with a signal: the entry is saved with the name as
+    // it stands, as when the window is closed, before the signal is served.
+    if (signalPending()) {
+        lastSaveResult = saveHighScore();
+        return NameStep::SavedThenQuit;
+    }
     drawNameEditor(dst);
     SDL_Event event;
     if (!nextEditorEvent(&event)) {
@@ -306,7 +495,7 @@ NameStep editNameStep(SDL_Surface* dst)
         // Escape) is how a player leaves, and a score already earned must not
         // go with it: the entry is saved with the name as it stands, then the
         // game ends. The quit chord still leaves without saving.
-        saveHighScore();
+        lastSaveResult = saveHighScore();
         return NameStep::SavedThenQuit;
     }
     return NameStep::GoesOn;
@@ -338,6 +527,7 @@ bool enterHighScore(SDL_Surface* dst)
     applyFullScreenClip(dst);
     const bool qualifies = scoreQualifies();
     if (qualifies) {
+        holdSignals(true); // a signal now saves the entry first (editNameStep)
         bool firstPass = true;
         for (;;) {
             drawNameBackdrop(dst, picture, firstPass);
@@ -348,12 +538,15 @@ bool enterHighScore(SDL_Surface* dst)
             }
             if (step == NameStep::SavedThenQuit) {
                 SDL_FreeSurface(picture);
+                holdSignals(false);
+                serviceSignal(); // a signal leaves with its own messages
                 exitToMenu();
             }
             if (step == NameStep::Saved) {
                 break;
             }
         }
+        holdSignals(false); // saved: a signal now simply ends the game
     }
     SDL_FreeSurface(picture);
     return qualifies;

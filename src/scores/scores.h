@@ -24,16 +24,31 @@ void loadHighScores();
 // give the default table over what arrived.
 void takeHighScoreImage(const unsigned char* image, ssize_t got);
 int compareScores(const ScoreEntry& a, const ScoreEntry& b);
+// How a save of the table ended: saved; another game held the table's lock
+// past the wait; the disk (or the player's quota) was full; the file may not
+// be written (no permission, a symbolic link, another user's, not a regular
+// file); or another write error.
+enum class SaveResult : uint8_t { Saved, Busy, NoSpace, Refused, Failed };
+// What the last save of the name editor came to.
+extern SaveResult lastSaveResult;
 // Reads the table file again under a lock, puts the round's entry into the
-// table as it now stands and writes it; a failed save prints one line.
-void saveHighScore();
+// table as it now stands and writes it; a failed save prints one line on
+// stderr and says how it failed. The table in memory holds the entry either way.
+SaveResult saveHighScore();
+// The screen's line for a failed save; nullptr for a save that worked.
+const char* saveResultLine(SaveResult result);
 void showHighScores(SDL_Surface* dst);
+// Over the table just shown: the line of a failed save, nothing for a saved one.
+void showSaveFailure(SDL_Surface* dst, SaveResult result);
 // What one step of the name editor came to: it goes on, the quit chord, A
 // saved the name, or the quit event saved it and the game is to end.
 enum class NameStep : uint8_t { GoesOn, Quit, Saved, SavedThenQuit };
-// One redraw of the name editor and at most one event.
+// One redraw of the name editor and at most one event; a pending termination
+// signal saves the name as it stands (SavedThenQuit) instead.
 NameStep editNameStep(SDL_Surface* dst);
-// True when the round's final score entered the table (and was saved).
+// True when the round's final score entered the table (the save's own result
+// is in lastSaveResult). Signals are held while the name is edited: one that
+// arrives saves the entry, then ends the game with its messages.
 bool enterHighScore(SDL_Surface* dst);
 
 // The table's line for one entry: name, killed, score, frames.

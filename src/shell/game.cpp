@@ -54,14 +54,44 @@ void finishRound()
     markRoundEnd(game.rescuePoints, game.killedCount, game.savedCount, roundEntry.frames);
 }
 
+void nameFinishedRound()
+{
+    // The editor's presses change nothing a replay plays again: its log only
+    // says that the editor ran, and how it left the shoulders.
+    holdRecording(true);
+    stopSound(SoundAmbient);
+    playSoundLooped(SoundCalm);
+    enterHighScore(screen);
+    drainEvents();
+    if (lastSaveResult != SaveResult::Saved) {
+        // The player must learn that the entry is not kept before playing on.
+        applyFullClip();
+        showHighScores(screen);
+        showSaveFailure(screen, lastSaveResult);
+        waitOrQuit();
+    }
+    stopSound(SoundCalm);
+    holdRecording(false);
+    recordEditorRan(game.leftHeld != 0, game.rightHeld != 0);
+}
+
 void waitAtGameOverBox()
 {
     // Departure: quit-offers-the-table. A quit at the game-over box (Escape,
     // closing the window, the quit chord) with a score that earns a place goes
     // on to the name editor: the natural "leave" key of a desktop must not
     // throw away an entry already earned. The editor itself can still leave.
-    if (waitForButton() == PumpResult::Quit && !scoreQualifies()) {
+    const bool qualifies = scoreQualifies();
+    const PumpResult result = waitForButton(qualifies);
+    if (result == PumpResult::Quit && !qualifies) {
         exitToMenu();
+    }
+    if (result == PumpResult::NameFirst) {
+        // Departure: respawn-names-first. A at the box of an earned score used
+        // to start the next round at once, and the entry was never offered
+        // again: the name editor comes first, then the new round.
+        nameFinishedRound();
+        resetRound();
     }
 }
 
@@ -170,6 +200,13 @@ bool endRound()
         return !replayStops();
     }
     keepLastRoundReplay();
+    if (scoreQualifies()) {
+        // Departure: signal-saves-entry. From here until the entry is named, a
+        // termination signal first leads through the editor, which saves it.
+        holdSignals(true);
+        drawNameFirstBox(screen);
+        SDL_Flip(screen);
+    }
     SDL_Delay(1000);
     serviceSignal();
     drainEvents();

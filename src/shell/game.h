@@ -22,8 +22,12 @@ void finishRound();
 
 // The wait after the game-over box: returns on a continue button, and on a quit
 // when the round's score earns a place in the table (the name editor follows);
-// any other quit leaves the program.
+// any other quit leaves the program. A on an earned score runs the name editor
+// (nameFinishedRound), then starts the new round.
 void waitAtGameOverBox();
+// The name editor for the round just finished, on the way to a new round; a
+// save that failed is shown over the table before play goes on.
+void nameFinishedRound();
 
 // The sprite sheet (keyed) and the ocean picture, kept for the whole run.
 void loadScenePictures();

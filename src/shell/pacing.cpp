@@ -151,8 +151,24 @@ void endFedRound()
         return;
     }
     // The log goes on: the presses the player made at the game-over box, which
-    // started the next round.
-    if (waitForButton() == PumpResult::Quit || playerFish().state == deadState) {
+    // started the next round, through the name editor when the round earned a
+    // place then (whatever the table here says now).
+    switch (waitForButton(true)) {
+    case PumpResult::Quit:
         watch.broken = true;
+        return;
+    case PumpResult::NameFirst: {
+        bool leftHeld = false;
+        bool rightHeld = false;
+        if (takeFedEditorRan(leftHeld, rightHeld)) {
+            game.leftHeld = static_cast<int16_t>(leftHeld);
+            game.rightHeld = static_cast<int16_t>(rightHeld);
+        }
+        resetRound();
+        break;
     }
+    case PumpResult::GoOn:
+        break;
+    }
+    watch.broken = playerFish().state == deadState;
 }

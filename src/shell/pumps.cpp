@@ -47,6 +47,16 @@ void togglePause()
     game.paused = toggled(game.paused);
 }
 
+// Departure: web-pause-when-hidden. The page's request pauses a round in
+// play and leaves a paused one as it is.
+void pauseRound()
+{
+    if (game.paused == 0) {
+        stopSound(SoundAmbient);
+        game.paused = 1;
+    }
+}
+
 // A during play: resumes a paused round and respawns a dead player fish.
 void resumeOrRespawn()
 {
@@ -81,8 +91,10 @@ PumpResult playButton(Uint8 button)
             return PumpResult::Quit;
         }
         playSound(SoundCalm, 0);
-        showHelpScreens();
-        return PumpResult::GoOn;
+        // Departure: help-quit-ends-round. A quit on a help page opened from
+        // play ends the round as a quit in play does (the game-over box, the
+        // name editor for an earned score) instead of leaving the program.
+        return showHelpScreens();
     case ButtonA:
         resumeOrRespawn();
         return PumpResult::GoOn;
@@ -100,10 +112,11 @@ PumpResult playButton(Uint8 button)
     }
 }
 
-enum class WaitOutcome { GoesOn, Continue, Quit };
+enum class WaitOutcome { GoesOn, Continue, Quit, NameFirst };
 
-// One press between screens.
-WaitOutcome waitButton(Uint8 button)
+// One press between screens. With `nameFirst`, A at the game-over box leaves
+// the dead fish for the caller, who has the entry named before the new round.
+WaitOutcome waitButton(Uint8 button, bool nameFirst)
 {
     switch (button) {
     case ButtonStart:
@@ -114,6 +127,9 @@ WaitOutcome waitButton(Uint8 button)
         return WaitOutcome::Continue;
     case ButtonA:
         if (playerFishDead()) {
+            if (nameFirst) {
+                return WaitOutcome::NameFirst;
+            }
             resetRound();
         }
         return WaitOutcome::Continue;
@@ -160,7 +176,9 @@ PumpResult pollGameInput()
         if (event.type == SDL_QUIT) {
             return PumpResult::Quit;
         }
-        if (event.type == SDL_JOYBUTTONUP) {
+        if (isPauseRequest(event)) {
+            pauseRound();
+        } else if (event.type == SDL_JOYBUTTONUP) {
             releaseShoulder(event.jbutton.button);
         } else if (event.type == SDL_JOYBUTTONDOWN && playButton(event.jbutton.button) == PumpResult::Quit) {
             return PumpResult::Quit;
@@ -170,10 +188,15 @@ PumpResult pollGameInput()
     return PumpResult::GoOn;
 }
 
-PumpResult waitForButton()
+PumpResult waitForButton(bool nameFirst)
 {
     int count = 0;
+    bool nameAsked = false;
     for (;;) {
+        if (signalPending()) {
+            serviceSignal();         // leaves the program unless signals are held...
+            return PumpResult::Quit; // ...by the game-over box of an earned score: the editor saves it
+        }
         SDL_Event event;
         if (!nextEvent(&event)) {
             if (count > 0) {
@@ -188,11 +211,12 @@ PumpResult waitForButton()
         if (event.type == SDL_JOYBUTTONUP) {
             releaseShoulder(event.jbutton.button);
         } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
-            const WaitOutcome outcome = waitButton(event.jbutton.button);
+            const WaitOutcome outcome = waitButton(event.jbutton.button, nameFirst);
             if (outcome == WaitOutcome::Quit) {
                 return PumpResult::Quit;
             }
-            count += outcome == WaitOutcome::Continue;
+            nameAsked = nameAsked || outcome == WaitOutcome::NameFirst;
+            count += outcome != WaitOutcome::GoesOn;
         }
     }
     // Let a button that is still bouncing or held settle, then forget whatever
@@ -202,7 +226,7 @@ PumpResult waitForButton()
         SDL_Delay(continueSettleMs);
     }
     drainEvents();
-    return PumpResult::GoOn;
+    return nameAsked ? PumpResult::NameFirst : PumpResult::GoOn;
 }
 
 TitleChoice waitForTitleButton(Uint32 idleMs)
@@ -231,7 +255,7 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
             drainEvents();
             return TitleChoice::Table;
         } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
-            const WaitOutcome outcome = waitButton(event.jbutton.button);
+            const WaitOutcome outcome = waitButton(event.jbutton.button, false);
             if (outcome == WaitOutcome::Quit) {
                 return TitleChoice::Quit;
             }
@@ -299,13 +323,17 @@ void waitOrQuit()
     }
 }
 
-void showHelpScreens()
+PumpResult showHelpScreens()
 {
     applyFullClip();
     showPicture(screen, "bmp/help.bmp");
-    waitOrQuit();
+    if (waitForButton() == PumpResult::Quit) {
+        return PumpResult::Quit;
+    }
     showPicture(screen, "bmp/controls.bmp");
-    waitOrQuit();
+    if (waitForButton() == PumpResult::Quit) {
+        return PumpResult::Quit;
+    }
     showHighScores(screen);
-    waitOrQuit();
+    return waitForButton() == PumpResult::Quit ? PumpResult::Quit : PumpResult::GoOn;
 }

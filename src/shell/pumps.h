@@ -11,14 +11,18 @@
 #include <cstdint>
 
 // What a pump found: the player asked to quit (the L+R chord, or the window
-// closed), or the game goes on.
-enum class PumpResult : uint8_t { GoOn, Quit };
+// closed), or the game goes on; NameFirst: A at the game-over box of an earned
+// score, which is named before the new round starts.
+enum class PumpResult : uint8_t { GoOn, Quit, NameFirst };
 
 // Once per frame during play: handles every pending event.
 PumpResult pollGameInput();
 
-// Between screens: waits for a continue button.
-PumpResult waitForButton();
+// Between screens: waits for a continue button. A with the player fish dead
+// starts a new round, unless `nameFirst`: then the fish stays dead and the wait
+// returns NameFirst. A termination signal left pending (held, see exit.h)
+// ends the wait as a quit.
+PumpResult waitForButton(bool nameFirst = false);
 
 // Waits for a continue button; leaves the program when the player quits.
 void waitOrQuit();
@@ -33,5 +37,6 @@ TitleChoice waitForTitleButton(Uint32 idleMs);
 enum class TableChoice : uint8_t { GoOn, Quit, Up, Down, Watch };
 TableChoice waitForTableButton();
 
-// The two help pages and the high-score table, each followed by a wait.
-void showHelpScreens();
+// The two help pages and the high-score table, each followed by a wait; Quit
+// as soon as the player quits on one of them.
+PumpResult showHelpScreens();

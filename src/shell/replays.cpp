@@ -210,12 +210,13 @@ void waitAtTitle()
     }
 }
 
-bool browseHighScores()
+bool browseHighScores(SaveResult save)
 {
     int picked = entryHasReplay(highScores[0]) ? 0 : nextEntryWithReplay(0, 1);
     picked = entryHasReplay(highScores[picked]) ? picked : -1;
     for (;;) {
         showHighScores(screen);
+        showSaveFailure(screen, save);
         drawTableMarks(picked);
         switch (waitForTableButton()) {
         case TableChoice::GoOn:

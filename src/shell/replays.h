@@ -7,6 +7,7 @@
 #pragma once
 
 #include "replay/format.h"
+#include "scores/scores.h"
 #include "shell/pacing.h"
 
 #include <cstdint>
@@ -44,5 +45,6 @@ bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome);
 // plays the best kept replay or the demo the game ships with.
 void waitAtTitle();
 // The high-score table, where the stick picks an entry with a replay and A
-// watches it; returns on a continue button (Quit on a quit).
-bool browseHighScores();
+// watches it, with the line of a save that failed; true on a continue
+// button, false on a quit.
+bool browseHighScores(SaveResult save = SaveResult::Saved);

@@ -83,7 +83,9 @@ void startUp()
     playSound(SoundSting, 0);
     playSoundLooped(SoundCalm);
 
-    showHelpScreens();
+    if (showHelpScreens() == PumpResult::Quit) {
+        exitToMenu(); // no round yet: nothing to lose
+    }
 
     stepOpeningView();
     drawMinimap(screen);
@@ -108,14 +110,15 @@ namespace {
 {
     stopSound(SoundAmbient);
     playSoundLooped(SoundCalm);
-    if (enterHighScore(screen)) {
+    const bool named = enterHighScore(screen);
+    if (named) {
         drainEvents();
     } else {
         showPicture(screen, "bmp/fishfood.bmp");
         waitOrQuit();
     }
     applyFullClip();
-    if (!browseHighScores()) {
+    if (!browseHighScores(named ? lastSaveResult : SaveResult::Saved)) {
         exitToMenu();
     }
     playSoundLooped(SoundCalm); // a replay watched meanwhile had the sea's

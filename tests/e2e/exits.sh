@@ -101,7 +101,7 @@ missing_picture() {
     key Return
     wait_for_picture title bmp/shoalward.bmp
     key Return
-    expect_exit 0
+    expect_exit 1
     tail -n 1 "$GAME_STDERR" | grep -qx "Error loading bmp/help\.bmp: .\+" ||
         fail "the last message is '$(tail -n 1 "$GAME_STDERR")'"
 }

@@ -62,7 +62,7 @@ fifo_as_picture() {
     rm "$FOLDER/bmp/brand.bmp"
     mkfifo "$FOLDER/bmp/brand.bmp"
     launch_game
-    expect_exit 0 "$AT_ONCE"
+    expect_exit 1 "$AT_ONCE"
     expect_stderr_ends_with "Error loading bmp/brand.bmp: not a regular file"
 }
 
@@ -96,7 +96,7 @@ huge_picture_header() {
     start_game
     wait_for_picture brand bmp/brand.bmp
     key Return
-    expect_exit 0 "$AT_ONCE"
+    expect_exit 1 "$AT_ONCE"
     expect_stderr_ends_with "Error loading bmp/agua2.bmp: the picture claims 65535x65535 pixels, more than 4096x4096"
 }
 

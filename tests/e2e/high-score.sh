@@ -7,7 +7,10 @@
 # a hundred fish. Escape at the game-over box leads to the name editor (the
 # score has earned a place). The name is entered with the stick and saved with
 # A; the table shows it at once and again in the help of the next run in the
-# same folder, and topten holds exactly the ten records.
+# same folder, and topten holds exactly the ten records. A third game takes A
+# at the box of its earned score: the name editor, then a new round; a
+# hangup at the next box ends the game with the signal's lines. A fourth
+# game is hung up in the name editor: the name as it stood is saved.
 source "$(dirname "$0")/lib.sh"
 
 SCHOOL=300   # school fish in the test world
@@ -146,3 +149,73 @@ through_opening_screens "$row0"
 key Escape
 expect_exit 0
 cmp "$FOLDER/topten" "$WORK/topten.expected" || fail "the next run changed topten"
+
+# --- third run: A at the box of an earned score names it, then plays on ---
+
+# The names of topten's records with a score, one a line.
+saved_names() {
+    local i
+    for i in 0 1 2 3 4 5 6 7 8 9; do
+        local record
+        record=$(dd if="$FOLDER/topten" bs=16 skip=$i count=1 2>/dev/null | od -An -v -tu1)
+        read -r -a bytes <<<"$record"
+        [ "${#bytes[@]}" = 16 ] && [ $((bytes[10] + bytes[11])) != 0 ] || continue
+        local name="" b
+        for b in "${bytes[@]:0:10}"; do
+            [ "$b" != 0 ] || break
+            name+=$(printf "\\x$(printf %x "$b")")
+        done
+        echo "$name"
+    done
+}
+
+new_round_playing() { # NAME
+    shot "$1" && ! overlay_shown "$1" && [ "$(text_at "$1" 44 190 "$STYLE_MESSAGE" 14)" != "JOYSTICK EDITS" ] &&
+        [[ $(frame_counter "$1") =~ ^[0-9]{8}$ ]] && [ "$(saved_counter "$1")" -lt "$ENOUGH" ]
+}
+
+start_game
+through_opening_screens "$row0"
+key Return
+save_fish
+key Escape # not the chord, whose L would leave the next round paused
+wait_for_text earned-box 87 95 "$STYLE_MESSAGE" "YOUR FISH IS DEAD"
+expect_text earned-box 158 184 "$STYLE_HUD" "A - NAME THEN PLAY"
+sleep 1.5
+key a
+wait_until "the name editor after A" shows_text editor-after-a 44 190 "$STYLE_MESSAGE" "JOYSTICK EDITS"
+key Down Down
+wait_until "the name Y" name_reads name-y 0 "Y        "
+key a
+wait_until "a new round after the name editor" new_round_playing new-round-after-name
+grep -qx Y <(saved_names) || fail "A at the box did not save the entry: $(saved_names | tr '\n' ' ')"
+log "A at the earned score's box: named Y, saved, and a new round plays"
+
+# A hangup (the terminal closed) at the box of this round, which earns no
+# place: the signal's two lines and status 0, nothing else saved.
+before=$(saved_names | wc -l)
+key Escape
+wait_for_text new-round-over 87 95 "$STYLE_MESSAGE" "YOUR FISH IS DEAD"
+kill -HUP "$GAME_PID"
+expect_exit 0
+expect_stderr_ends_with "caught signal 1" "yarr, going down with the ship"
+
+# --- fourth run: a hangup in the name editor saves the name as it stands ---
+
+start_game
+through_opening_screens "$row0"
+key Return
+save_fish
+quit_chord
+wait_for_text hangup-box 87 95 "$STYLE_MESSAGE" "YOUR FISH IS DEAD"
+sleep 1.5
+key Escape
+wait_until "the name editor" shows_text hangup-editor 44 190 "$STYLE_MESSAGE" "JOYSTICK EDITS"
+key Up
+wait_until "the name A" name_reads hangup-name 0 "A        "
+kill -HUP "$GAME_PID"
+expect_exit 0
+expect_stderr_ends_with "caught signal 1" "yarr, going down with the ship"
+grep -qx A <(saved_names) || fail "the hangup in the name editor lost the entry: $(saved_names | tr '\n' ' ')"
+[ "$(saved_names | wc -l)" -gt "$before" ] || fail "no entry was added by the hangup"
+log "a hangup in the name editor saved the name as it stood"

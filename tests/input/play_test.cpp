@@ -160,6 +160,32 @@ TEST_F(PlayInputTest, AStickPressSetsTheHeadingOnceAndItsReleaseChangesNothing)
     EXPECT_EQ(playerFish().heading, DownRight);
 }
 
+// The web page's request to pause (its focus lost): a state, not a toggle. Two
+// requests before the game takes either, or one on a paused round, leave the
+// round paused; L still resumes it.
+TEST_F(PlayInputTest, APauseRequestPausesAndNeverResumes)
+{
+    for (const int requests : {1, 2, 3}) {
+        SCOPED_TRACE(requests);
+        game.paused = 0;
+        soundCalls.clear();
+        SDL_Event request;
+        makePauseRequestEvent(&request);
+        for (int i = 0; i < requests; ++i) {
+            push(request);
+        }
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
+        EXPECT_EQ(game.paused, 1);
+        EXPECT_EQ(soundCalls, (Calls{{"stop", SoundAmbient, 0}})) << "the ambient loop stopped once";
+        push(request);
+        EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
+        EXPECT_EQ(game.paused, 1) << "a paused round stays paused";
+    }
+    tapButton(ButtonL);
+    EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
+    EXPECT_EQ(game.paused, 0) << "the pause button resumes it";
+}
+
 TEST_F(PlayInputTest, StartSelectYClickAndButtonsAbove17ChangeNothing)
 {
     for (int button : {8, 9, 15, 18, 19, 200}) {
@@ -211,16 +237,35 @@ TEST_F(HelpTest, ROpensTheHelpWithItsSoundAndPlayGoesOnAfterIt)
 
 using HelpDeathTest = HelpTest;
 
-TEST_F(HelpDeathTest, RThenLQuitsFromInsideTheHelp)
+// A quit on a help page opened from play ends the round as a quit in play
+// does: the pump reports it and the round's end follows, the program goes on.
+TEST_F(HelpTest, AQuitOnAHelpPageEndsTheRoundLikeAQuitInPlay)
 {
-    EXPECT_EXIT(
-        {
-            pushButton(ButtonR);
-            pushButton(ButtonL); // R still held: the chord, taken by the help's first wait
-            pollGameInput();
-            std::abort(); // not reached: the program leaves from the help
-        },
-        ::testing::ExitedWithCode(0), "");
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> quit;
+        int pagesPassed;
+    };
+    const Case cases[] = {
+        {"R then L: the chord, taken by the first page's wait", {buttonEvent(ButtonL)}, 0},
+        {"the quit event on the first page", {buttonEvent(ButtonR, false), quitEvent()}, 0},
+        {"the quit event on the table", {buttonEvent(ButtonR, false), buttonEvent(ButtonStart)}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRecorder();
+        game.leftHeld = game.rightHeld = 0;
+        pushButton(ButtonR);
+        for (const SDL_Event& e : c.quit) {
+            push(e);
+        }
+        if (c.pagesPassed == 2) {
+            idleInput = {{buttonEvent(ButtonStart)}, {quitEvent()}}; // the controls page passed, the table quit
+        }
+        EXPECT_EQ(pollGameInput(), PumpResult::Quit);
+        EXPECT_EQ(std::count(delays.begin(), delays.end(), 500u), c.pagesPassed);
+        clearQueue();
+    }
 }
 
 } // namespace

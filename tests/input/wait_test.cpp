@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
+#include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/harness.h"
+#include "render/font.h"
 #include "scores/scores.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
@@ -14,8 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -200,6 +205,85 @@ TEST_F(GameOverBoxDeathTest, AQuitGoesOnToTheEditorOnlyWithAQualifyingScore)
         clearQueue();
         game.leftHeld = game.rightHeld = 0;
     }
+}
+
+// A at the box of a round whose score earns a place: the name editor first,
+// the entry saved, then the new round; a round that earns none starts the new
+// round at once, as it always did.
+class NameFirstTest : public WaitTest {
+protected:
+    void SetUp() override
+    {
+        WaitTest::SetUp();
+        writePicture(dir.path() + "/bmp/topten2.bmp", 0, 200, 0);
+        writePicture(dir.path() + "/bmp/alpha.bmp", 255, 255, 255, 324, 150);
+        loadFont();
+        std::memset(highScores, 0, sizeof highScores);
+        roundEntry = {{' '}, 0, 0, 0};
+        nameCursor = 0;
+        playerFish().state = -1;
+    }
+    void TearDown() override
+    {
+        freeFont();
+        WaitTest::TearDown();
+    }
+    TempDir dir{};
+    ScopedChdir inDir{(std::filesystem::create_directories(dir.path() + "/bmp"), dir.path())};
+};
+
+TEST_F(NameFirstTest, AAtTheBoxOfAnEarnedScoreNamesTheEntryThenStartsTheRound)
+{
+    game.rescuePoints = 150;
+    game.pointsAreFinal = 1;
+    pushButton(ButtonA);
+    // In the editor: "B", saved with A.
+    idleInput = {{buttonEvent(ButtonA, false), buttonEvent(ButtonUp)}, {buttonEvent(ButtonUp)}, {buttonEvent(ButtonA)}};
+    waitAtGameOverBox();
+    EXPECT_TRUE(idleInput.empty()) << "the editor took the name";
+    EXPECT_EQ(playerFish().state, 1) << "a new round started after the editor";
+    EXPECT_EQ(game.rescuePoints, 0);
+    ScoreEntry saved[highScoreCount] = {};
+    std::FILE* file = std::fopen("topten", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fread(saved, sizeof saved, 1, file), 1u);
+    std::fclose(file);
+    EXPECT_STREQ(saved[0].name, "B");
+    EXPECT_EQ(saved[0].score, 150);
+}
+
+TEST_F(NameFirstTest, AAtTheBoxOfAnyOtherRoundStartsTheRoundAtOnce)
+{
+    game.rescuePoints = 100;
+    game.pointsAreFinal = 1;
+    pushButton(ButtonA);
+    idleInput = {{buttonEvent(ButtonA)}}; // would be taken by an editor
+    waitAtGameOverBox();
+    EXPECT_EQ(idleInput.size(), 1u) << "no editor";
+    EXPECT_EQ(playerFish().state, 1);
+    EXPECT_FALSE(std::filesystem::exists("topten"));
+}
+
+using NameFirstDeathTest = NameFirstTest;
+
+// A termination signal at the box of an earned score (held there, as the end
+// of the round holds it) leads to the editor, which saves the entry and then
+// ends the game with the signal's lines.
+TEST_F(NameFirstDeathTest, ASignalAtTheBoxOfAnEarnedScoreSavesItFirst)
+{
+    game.rescuePoints = 150;
+    game.pointsAreFinal = 1;
+    EXPECT_EXIT(
+        {
+            catchTerminationSignals();
+            holdSignals(true);
+            std::raise(SIGHUP);
+            waitAtGameOverBox(); // returns: the round is over, the editor comes next
+            enterHighScore(screen);
+            std::abort();
+        },
+        ::testing::ExitedWithCode(0), "caught signal 1\nyarr, going down with the ship\n$");
+    EXPECT_EQ(std::filesystem::file_size("topten"), 160u) << "the entry was saved before the game ended";
 }
 
 } // namespace

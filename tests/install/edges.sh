@@ -136,5 +136,87 @@ run || status=$?
 [ "$status" = 7 ] || fail "a failed run ended with $status, not the game's 7"
 [ "$(tail -n 1 "$log")" = "fatal error reading bmp/ocean.elf" ] || fail "a failed run's log: $(cat "$log")"
 echo "ok: a failure with no display for a dialog: status $status, the message in the log"
+
+# --- the log's file, two commands at once, and the table as a link ---
+
+state=$home/.local/state/shoalward
+# A last-run.log.new planted as a link (the name earlier commands wrote
+# through): its target is never written.
+echo "the player's notes" >"$WORK/notes"
+ln -sfn "$WORK/notes" "$state/last-run.log.new"
+fake_game 1 0 "a run beside a planted link"
+run || fail "a run beside a planted link ended with $?"
+[ "$(cat "$WORK/notes")" = "the player's notes" ] || fail "the planted link's target was written: $(cat "$WORK/notes")"
+[ "$(tail -n 1 "$log")" = "a run beside a planted link" ] || fail "the log beside a planted link: $(cat "$log")"
+rm -f "$state/last-run.log.new"
+echo "ok: a planted last-run.log.new link: its target untouched, the log written"
+
+# Two commands at once: each keeps its own log whole, and the last to end
+# leaves its log; neither prints an error of its own.
+printf '#!/bin/sh\nfor i in 1 2 3 4 5; do echo "run $1 line $i" >&2; sleep 0.2; done\n' >"$game"
+sed -i 's/\$1/$$/' "$game"
+chmod +x "$game"
+(cd / && env HOME="$home" SDL_AUDIODRIVER=dummy "$COMMAND" 2>"$WORK/first.err") &
+first=$!
+(cd / && env HOME="$home" SDL_AUDIODRIVER=dummy "$COMMAND" 2>"$WORK/second.err") &
+second=$!
+wait "$first" || fail "the first of two commands ended with $?"
+wait "$second" || fail "the second of two commands ended with $?"
+for err in first second; do
+    ! grep -v '^run [0-9]* line [1-5]$' "$WORK/$err.err" || fail "the $err command printed the lines above"
+done
+cmp -s "$log" "$WORK/first.err" || cmp -s "$log" "$WORK/second.err" ||
+    fail "the log of two commands at once is neither run's whole log: $(cat "$log")"
+[ -z "$(find "$state" -name '.last-run.*')" ] || fail "a temporary log was left: $(ls -A "$state")"
+echo "ok: two commands at once: the log is one run's whole log"
+
+# The table as a symbolic link: refused before the game starts, its target untouched.
+table=$home/.local/share/shoalward/topten
+head -c 160 /dev/zero >"$WORK/target-table"
+ln -sfn "$WORK/target-table" "$table"
+fake_game 0 0 "the game ran"
+status=0
+out=$(cd / && env HOME="$home" SDL_AUDIODRIVER=dummy "$COMMAND" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "a topten link: status $status, not 1 ($out)"
+[ "$out" = "shoalward: $table is a symbolic link, not a high-score table: move it away to start a new one" ] ||
+    fail "a topten link: '$out'"
+rm "$table"
+echo "ok: a topten link: $out"
+
+# --- the dialog: its title, and no dialog for an end the command passed on ---
+
+# A stand-in dialog program that notes its title; DISPLAY is set, but no X
+# server is needed by it.
+fakebin=$WORK/fakebin
+mkdir -p "$fakebin"
+printf '#!/bin/sh\nfor a; do case "$a" in --title=*) echo "${a#--title=}" >>"%s";; esac; done\n' "$WORK/titles" >"$fakebin/zenity"
+chmod +x "$fakebin/zenity"
+dialog_run() { (cd / && env HOME="$home" SDL_AUDIODRIVER=dummy DISPLAY=:99 PATH="$fakebin:$PATH" "$COMMAND" 2>"$WORK/run.err"); }
+printf '#!/bin/sh\nprintf "\\nSHOALWARD\\nsave the school, dodge the orcas, ride the currents\\nmade by the SHOALWARD team\\nhttps://shoalward.example/\\n\\n" >&2\necho "Err joystick: Invalid SDL_Joystick" >&2\necho "Error loading bmp/help.bmp: Couldn'"'"'t open bmp/help.bmp" >&2\necho "a line after it" >&2\nexit 1\n' >"$game"
+rm -f "$WORK/titles"
+status=0
+dialog_run || status=$?
+[ "$status" = 1 ] || fail "a failed picture: status $status"
+[ "$(cat "$WORK/titles")" = "SHOALWARD: Error loading bmp/help.bmp: Couldn't open bmp/help.bmp" ] ||
+    fail "the dialog's title is '$(cat "$WORK/titles")'"
+printf '#!/bin/sh\necho "Err joystick: Invalid SDL_Joystick" >&2\nexit 3\n' >"$game"
+rm -f "$WORK/titles"
+dialog_run || true
+[ "$(cat "$WORK/titles")" = "SHOALWARD: the game ended with status 3" ] ||
+    fail "with only routine lines the dialog's title is '$(cat "$WORK/titles")'"
+echo "ok: the dialog's title is the line that says why, never a routine warning"
+# The terminal closes: the hangup reaches the whole process group, the game
+# (one without a handler here) dies of it and the command passes it on too.
+printf '#!/bin/sh\necho "Err joystick: Invalid SDL_Joystick" >&2\necho started >"%s"\nexec sleep 30\n' "$WORK/started" >"$game"
+rm -f "$WORK/titles" "$WORK/started"
+setsid bash -c 'cd / && exec env HOME="$1" SDL_AUDIODRIVER=dummy DISPLAY=:99 PATH="$2:$PATH" "$3" 2>/dev/null' _ "$home" "$fakebin" "$COMMAND" &
+session=$!
+for _ in $(seq 100); do [ -e "$WORK/started" ] && break; sleep 0.1; done
+[ -e "$WORK/started" ] || fail "the game of the hangup case did not start"
+kill -HUP -- -"$session"
+status=0
+wait "$session" || status=$?
+[ ! -e "$WORK/titles" ] || fail "a dialog for a hangup: '$(cat "$WORK/titles")'"
+echo "ok: a hangup to the process group: status $status and no dialog"
 mv "$game.real" "$game"
 echo "edges: all cases passed"

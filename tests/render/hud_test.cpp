@@ -124,6 +124,19 @@ TEST_F(HudTest, GameOverOverlayShowsTheCauseTheBoxesAndTheScore)
     saveArtefact("game-over");
 }
 
+// A round whose score earns a place: the wider box over the respawn one says
+// that A leads to the name editor first; the score box beside it stays whole.
+TEST_F(HudTest, TheNameFirstBoxReplacesTheRespawnBox)
+{
+    drawRoundOver(0, 120, 150);
+    drawNameFirstBox(screen);
+    expectBorderedBox({"name first", 147, 178, 291, 200}, background);
+    expectBorderedBox({"score", 29, 178, 131, 200}, background);
+    EXPECT_EQ(textMismatches(158, 184, "A - NAME THEN PLAY", 4, boxFill), 0);
+    EXPECT_EQ(pixelAt(screen, 189, 178), black) << "the top border runs on over the old box's corner";
+    EXPECT_EQ(pixelAt(screen, 189, 198), boxFill) << "the old box's left border is covered";
+}
+
 // The text in `count` style-4 cells from (x, y) as read back from the screen
 // against the atlas the game draws with: per cell, the fullest glyph whose ink
 // all shows there; '?' where none does.

@@ -65,24 +65,24 @@ protected:
 
 using PictureDeathTest = PictureTest;
 
-TEST_F(PictureDeathTest, AMissingPictureEndsTheProgramWithStatusZero)
+TEST_F(PictureDeathTest, AMissingPictureEndsTheProgramWithStatusOne)
 {
     const std::string line = loadFailureLine("bmp/help.bmp");
-    EXPECT_EXIT(showPicture(screen, "bmp/help.bmp"), ::testing::ExitedWithCode(0), line);
+    EXPECT_EXIT(showPicture(screen, "bmp/help.bmp"), ::testing::ExitedWithCode(1), line);
 }
 
 TEST_F(PictureDeathTest, AMissingAtlasSheetOrOceanIsReportedLikeAPicture)
 {
-    EXPECT_EXIT(loadFont(), ::testing::ExitedWithCode(0), loadFailureLine("bmp/alpha.bmp"));
+    EXPECT_EXIT(loadFont(), ::testing::ExitedWithCode(1), loadFailureLine("bmp/alpha.bmp"));
     for (const char* path : {"bmp/fish.bmp", "bmp/agua2.bmp"}) {
-        EXPECT_EXIT(loadPictureOrExit(path), ::testing::ExitedWithCode(0), loadFailureLine(path)) << path;
+        EXPECT_EXIT(loadPictureOrExit(path), ::testing::ExitedWithCode(1), loadFailureLine(path)) << path;
     }
 }
 
 TEST_F(PictureDeathTest, AnUnreadableBmpIsReportedTheSameWay)
 {
     dir_->write("bmp/orca.bmp", "BM this is not a picture");
-    EXPECT_EXIT(showPicture(screen, "bmp/orca.bmp"), ::testing::ExitedWithCode(0), loadFailureLine("bmp/orca.bmp"));
+    EXPECT_EXIT(showPicture(screen, "bmp/orca.bmp"), ::testing::ExitedWithCode(1), loadFailureLine("bmp/orca.bmp"));
 }
 
 TEST_F(PictureDeathTest, APictureThatIsNotARegularFileIsReportedAtOnce)
@@ -93,11 +93,11 @@ TEST_F(PictureDeathTest, APictureThatIsNotARegularFileIsReportedAtOnce)
     dir_->fifo("bmp/fish.bmp");
     dir_->write("bmp/alpha.bmp/.keep", ""); // a folder
     const char* const reason = ": not a regular file\n$";
-    EXPECT_EXIT((alarm(1), showPicture(screen, "bmp/brand.bmp")), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT((alarm(1), showPicture(screen, "bmp/brand.bmp")), ::testing::ExitedWithCode(1),
                 std::string("^Error loading bmp/brand\\.bmp") + reason);
-    EXPECT_EXIT((alarm(1), loadPictureOrExit("bmp/fish.bmp")), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT((alarm(1), loadPictureOrExit("bmp/fish.bmp")), ::testing::ExitedWithCode(1),
                 std::string("^Error loading bmp/fish\\.bmp") + reason);
-    EXPECT_EXIT((alarm(1), loadFont()), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT((alarm(1), loadFont()), ::testing::ExitedWithCode(1),
                 std::string("^Error loading bmp/alpha\\.bmp") + reason);
 }
 
@@ -179,7 +179,7 @@ TEST_F(PictureDeathTest, AHeaderClaimingMoreThanTheBoundIsRefusedWithoutLoadingI
         dir_->write("bmp/agua2.bmp", c.bytes);
         const std::string message = "^Error loading bmp/agua2\\.bmp: the picture claims " + std::string(c.claimed) +
                                     " pixels, more than 4096x4096\n$";
-        EXPECT_EXIT((alarm(2), capAddressSpace(), loadPictureOrExit("bmp/agua2.bmp")), ::testing::ExitedWithCode(0),
+        EXPECT_EXIT((alarm(2), capAddressSpace(), loadPictureOrExit("bmp/agua2.bmp")), ::testing::ExitedWithCode(1),
                     message)
             << c.claimed;
     }

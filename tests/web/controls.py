@@ -47,6 +47,7 @@ START, L, R, A, B, X = 8, 10, 11, 12, 13, 14
 
 MESSAGE_BOX = (73, 89, 235, 111)
 RESPAWN_BOX = (189, 178, 291, 200)
+NAME_FIRST_BOX = (147, 178, 291, 200)  # the box of a round whose score earns a place
 
 # Every button the page's controls press, as the game receives it: the page's
 # call into the game, wrapped (the call is looked up on each press).
@@ -226,6 +227,35 @@ def hide_and_show(b):
     b.wait_for(lambda: b.evaluate('document.visibilityState') == 'visible', 10, 'the page was not shown again')
 
 
+# The window's focus lost, back and lost again, DELAY ms apart (0: all in one
+# task, before the game has taken anything).
+FLICKER = """(delay => new Promise(done => {
+  const send = name => window.dispatchEvent(new Event(name));
+  if (delay === 0) { send('blur'); send('focus'); send('blur'); done(true); return; }
+  send('blur');
+  setTimeout(() => { send('focus'); setTimeout(() => { send('blur'); done(true); }, delay); }, delay);
+}))(%d)"""
+
+
+def focus_flicker(b, delay, paused_box):
+    """In a running round with its sound on: the flicker must leave the round
+    paused and the sound suspended; the focus back, then L, resumes it."""
+    b.wait_for(lambda: b.evaluate(AUDIO_STATE) == 'running', 10, 'the sound is not on before the flicker')
+    b.call('Runtime.evaluate', expression=FLICKER % delay, awaitPromise=True)
+    shown = still(b)
+    if region(shown, MESSAGE_BOX) != paused_box:
+        raise Failure('blur, focus and blur %d ms apart left the round running' % delay)
+    b.wait_for(lambda: b.evaluate(AUDIO_STATE) == 'suspended', 10,
+               'blur, focus and blur %d ms apart left the sound on' % delay)
+    time.sleep(0.3)
+    if b.evaluate(AUDIO_STATE) != 'suspended':
+        raise Failure('blur, focus and blur %d ms apart: the sound came back while the page is away' % delay)
+    b.evaluate("window.dispatchEvent(new Event('focus'))")
+    b.wait_for(lambda: b.evaluate(AUDIO_STATE) == 'running', 10, 'the sound did not come back with the focus')
+    b.press('l')
+    frames_change(b)
+
+
 def hidden_during_play(url, brand, title, help_page, controls):
     b = Browser(SCALE)
     try:
@@ -258,6 +288,9 @@ def hidden_during_play(url, brand, title, help_page, controls):
         b.press('l')
         frames_change(b)
         log('the pause button resumed the round')
+        for delay in (0, 3, 10):
+            focus_flicker(b, delay, paused_box)
+        log('blur, focus and blur again 0, 3 and 10 ms apart: the round stays paused and silent')
         return b.errors, b.messages
     finally:
         b.close()
@@ -423,8 +456,8 @@ def touch_game(url, brand, title, help_page, controls, fishfood):
         time.sleep(1.4)
         b.touch('touchEnd', {})
         expect_presses(b, [(L, 1), (R, 1), (R, 0), (L, 0)], 'the end control held')
-        b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, RESPAWN_BOX, BOX_FILL))(b.canvas()),
-                   30, 'the end control did not end the round')
+        b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, NAME_FIRST_BOX, BOX_FILL))(b.canvas()),
+                   30, 'the end control did not end the round (with its earned score\'s box)')
         log('by touch: a brush of the end control did nothing, holding it ended the round')
         time.sleep(1.5)  # the round's end waits a second and drops the buttons sent meanwhile
         tap(b, 'touch-start')

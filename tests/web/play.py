@@ -133,8 +133,9 @@ def score_calm_round(b, default_table):
         b.press(turns[i % 4], 0.05)
         time.sleep(0.35)
     quit_chord(b)
-    b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (189, 178, 291, 200), BOX_FILL))(b.canvas()),
-               30, 'the quit chord did not end the calm round')
+    # The wider box of a round whose score earns a place: A names it first.
+    b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (147, 178, 291, 200), BOX_FILL))(b.canvas()),
+               30, 'the quit chord did not end the calm round with its earned score\'s box')
     time.sleep(1.5)  # the round's end waits a second and drops the keys sent meanwhile
     b.press('Enter')  # not A: the game is over
     return b.wait_for(lambda: (lambda c: c if c and b.pixel(8, 146, c) == NAME_BOX_BORDER else None)(b.canvas()),

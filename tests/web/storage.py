@@ -12,7 +12,9 @@ must finish (the table follows the name editor), the page must say in its line
 what happened, and the console must warn, not fail. A damaged entry must be
 replaced by that save: after a reload the table shows the saved score. With
 IndexedDB blocked the page says so and the game still starts; with a storage
-write that never answers the save still finishes, after the time limit.
+write that never answers the save still finishes, after the time limit. Two
+tabs saving at the same moment (both saves sent before either answers) keep
+both entries.
 
 Data package: missing (404) or cut short, the page must say so in its line
 instead of leaving a black canvas.
@@ -134,7 +136,8 @@ def write_never_answers(url, pics):
             const transaction = IDBDatabase.prototype.transaction;
             IDBDatabase.prototype.transaction = function(stores, mode) {
                 if (mode !== 'readwrite') return transaction.call(this, stores, mode);
-                return {objectStore: () => ({put() {}})};  // and no event, ever
+                // A read and a write that are taken and never answered.
+                return {objectStore: () => ({get() { return {}; }, put() { return {}; }})};
             };""")
         score_and_save(b, url, pics)
         if status(b) != CANNOT_KEEP:
@@ -144,6 +147,64 @@ def write_never_answers(url, pics):
         frames_change_or_table(b)
         log('a write that never answers: the save step finished after the time limit, the page says %r'
             % status(b))
+        return b.errors
+    finally:
+        b.close()
+
+
+# Two tabs' storages (two of the page's own, each with its own connection)
+# save at the same moment: both saves are sent before either answers. Each
+# tab's table holds its own entry only; the stored table must keep both.
+TWO_TABS = """(async () => {
+  const row = (name, score, killed, frames) => {
+    const r = new Uint8Array(16);
+    for (let i = 0; i < name.length; i++) r[i] = name.charCodeAt(i);
+    r.set([score & 255, score >> 8 & 255, killed & 255, killed >> 8 & 255, frames & 255, frames >> 8 & 255], 10);
+    return r;
+  };
+  const table = (...rows) => { const t = new Uint8Array(160); rows.forEach((r, i) => t.set(r, 16 * i)); return t; };
+  const idle = s => new Promise(done => { const t = setInterval(() => { if (!s.busy) { clearInterval(t); done(); } }, 5); });
+  const koral = row('KORAL', 74, 13, 1134), first = row('AAA', 299, 1, 900), second = row('BBB', 150, 2, 800);
+  const one = Module.shoalwardMakeStorage(), two = Module.shoalwardMakeStorage();
+  await idle(one); await idle(two);
+  one.save(table(koral), 33184, null);  // the table both tabs read at start
+  await idle(one);
+  one.save(table(first, koral), 33184, first);
+  two.save(table(second, koral), 33184, second);
+  const sent = one.busy && two.busy;
+  await idle(one); await idle(two);
+  const stored = await new Promise((done, fail) => {
+    const open = indexedDB.open('/saved');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/saved/topten');
+      get.onsuccess = () => { done(get.result.contents); open.result.close(); };
+    };
+  });
+  const names = [];
+  for (let i = 0; i < 10; i++) {
+    const r = stored.slice(16 * i, 16 * i + 16);
+    const score = (r[10] | r[11] << 8) << 16 >> 16;
+    if (score) names.push(String.fromCharCode(...r.slice(0, r.indexOf(0))) + ' ' + score);
+  }
+  return {sent: sent, failed: one.failed || two.failed, names: names};
+})()"""
+
+
+def two_tabs_at_once(url, brand):
+    b = Browser(SCALE)
+    try:
+        b.navigate(url)
+        b.wait_for_canvas(brand, 90, 'the brand picture')
+        result = b.call('Runtime.evaluate', expression=TWO_TABS, awaitPromise=True, returnByValue=True)
+        if 'exceptionDetails' in result:
+            raise Failure('the two tabs\' saves failed: %s' % result['exceptionDetails'])
+        value = result['result']['value']
+        if not value['sent'] or value['failed']:
+            raise Failure('the two saves were not both in flight, or the storage failed: %r' % value)
+        if value['names'] != ['AAA 299', 'BBB 150', 'KORAL 74']:
+            raise Failure('two tabs saving at once stored %r, not both entries' % value['names'])
+        log('two tabs saving at the same moment (both saves sent before either answered): both entries kept')
         return b.errors
     finally:
         b.close()
@@ -204,6 +265,7 @@ def main():
         for what, value in DAMAGED_ENTRIES:
             errors += damaged_entry(base, calm_url, pics, what, value)
         errors += write_never_answers(calm_url, pics)
+        errors += two_tabs_at_once(calm_url, pics[0])
         errors += storage_blocked(base + os.path.basename(os.path.abspath(PAGE)) + '/shoalward.html', pics[0])
     finally:
         server.shutdown()
