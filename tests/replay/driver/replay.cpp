@@ -142,6 +142,13 @@ int main(int argc, char** argv)
                 pushButton(e);
             }
         }
+        if (!script.record.empty() && frame == script.frames) {
+            // A recorded session still going at its last frame is left as a
+            // player leaves, with the quit event, which the log keeps.
+            SDL_Event leave{};
+            leave.type = SDL_QUIT;
+            SDL_PushEvent(&leave);
+        }
         const bool quit = runFrame() == PumpResult::Quit;
         if (script.reports.count(frame) != 0) {
             std::printf("frame %d player %d %d heading %d saved %d killed %d rescue %d active %d%s\n", frame,
@@ -150,7 +157,7 @@ int main(int argc, char** argv)
         }
         if (quit || playerFish().state == -1) {
             cause = endCause(quit);
-            if (round == script.rounds) {
+            if (round == script.rounds || frame == script.frames) {
                 break;
             }
             // The game's own end of a round, and A at its box.
@@ -179,9 +186,7 @@ int main(int argc, char** argv)
         }
     }
     if (!script.record.empty()) {
-        if (playerFish().state != deadState) {
-            playerFish().state = deadState; // a round cut at the script's last frame ends as a quit would
-        }
+        playerFish().state = deadState; // bitten, lost, or left with the quit event
         closeRound();
         Replay replay;
         char why[160];
