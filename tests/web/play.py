@@ -121,10 +121,11 @@ def shipped_game(url, brand, title, help_page, controls):
         b.close()
 
 
-def score_calm_round(b, default_table):
+def score_calm_round(b, default_table, each_turn=None):
     """Plays the calm world from the table to a qualifying score, ends the round
     with the quit chord and goes on from the game-over box; returns the screen
-    that follows, the name editor."""
+    that follows, the name editor. `each_turn`, when given, is called after
+    every turn of the fish, in play."""
     start_play(b, default_table)
     frames_change(b)
     # Round and round the small ocean: the school is saved in a few seconds.
@@ -132,6 +133,8 @@ def score_calm_round(b, default_table):
     for i in range(30):
         b.press(turns[i % 4], 0.05)
         time.sleep(0.35)
+        if each_turn:
+            each_turn()
     quit_chord(b)
     b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (189, 178, 291, 200), BOX_FILL))(b.canvas()),
                30, 'the quit chord did not end the calm round')
