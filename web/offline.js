@@ -55,8 +55,18 @@
   if (!('serviceWorker' in navigator)) return; // plays online only
 
   var takingOver = false;
+  // The new version is in charge but the page still runs the old one: it
+  // loads again as soon as nothing is at stake (a start that took a moment,
+  // while the player went on into a round, waits for the round's end).
+  var swapped = false;
   navigator.serviceWorker.addEventListener('controllerchange', function() {
-    if (takingOver) location.reload();
+    if (!takingOver) return;
+    if (atRest()) {
+      location.reload();
+    } else {
+      swapped = true;
+      watch(null);
+    }
   });
 
   // The waiting version takes over, and the page loads again under it.
@@ -76,27 +86,27 @@
     watching = true;
     var calm = 0;
     (function look() {
-      var show = false;
-      if (registration.waiting && !takingOver) {
-        calm = atRest() ? calm + 1 : 0;
-        show = calm >= 2;
-      }
+      var offered = swapped || (registration && registration.waiting && !takingOver);
+      calm = offered && atRest() ? calm + 1 : 0;
+      var show = calm >= 2;
       if (notice.hidden === show) {
         notice.hidden = !show;
         if (typeof Module.shoalwardFit === 'function') Module.shoalwardFit();
       }
-      if (registration.waiting && !takingOver) setTimeout(look, 250);
+      if (offered) setTimeout(look, 250);
       else watching = false;
     })();
   }
 
   function registered(registration) {
     document.getElementById('update-take').addEventListener('click', function() {
-      if (atRest()) takeOver(registration);
+      if (!atRest()) return;
+      if (swapped) location.reload();
+      else takeOver(registration);
     });
     // "Play again" starts the new version when one waits.
     document.getElementById('again').addEventListener('click', function(e) {
-      if (takeOver(registration)) e.preventDefault();
+      if (!swapped && takeOver(registration)) e.preventDefault();
     });
     var installed = function(worker) {
       worker.addEventListener('statechange', function() {

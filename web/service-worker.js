@@ -62,9 +62,9 @@ self.addEventListener('activate', (event) => {
 });
 
 // The page asks a waiting version to take over: the player chose it, or the
-// page starts anew (web/offline.js).
+// page starts anew (web/offline.js). The worker stays up until it has.
 self.addEventListener('message', (event) => {
-  if (event.data && event.data.shoalward === 'take over') self.skipWaiting();
+  if (event.data && event.data.shoalward === 'take over') event.waitUntil(self.skipWaiting());
 });
 
 // The page's files come from this version's cache, whatever query an address

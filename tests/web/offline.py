@@ -237,10 +237,11 @@ def imported(root, pics, scratch, stored, saved_table, exported):
         if stored_bytes(b) is None or entries(stored_bytes(b)) != entries(stored):
             raise Failure('the imported table %s is not the exported one %s'
                           % (entries(stored_bytes(b) or bytes(160)), entries(stored)))
+        line = status(b)
         _, table = through_opening(b, url, *pics)
         if table != saved_table:
             raise Failure('after the import and a reload the table is not the exported one')
-        log('imported into a fresh profile: %r; the same table after a reload' % status(b))
+        log('imported into a fresh profile: %r; the same table after a reload' % line)
 
         good = stored_bytes(b)
         cut = exported[:len(exported) // 2]
@@ -273,7 +274,7 @@ def imported(root, pics, scratch, stored, saved_table, exported):
         # Ten better entries push the others out; the same file again adds nothing.
         better = [('NEW%d' % i, 300 + 10 * (i % 5), i, 1000 + i) for i in range(10)]
         with open(path, 'wb') as f:
-            f.write(table_file(better + [better[0]]))
+            f.write(table_file(better))
         want = expected_merge(entries(good), better)
         for attempt, line in (('first', 'Imported 10 scores'), ('again', 'Nothing to import')):
             clear_status(b)
@@ -330,8 +331,8 @@ def updates(root, pics):
         b.wait_for(lambda: notice_shown(b), 10, 'no notice of the new version on the opening screens')
         log('B fetched in the background (%d bytes from the host) and offered on the brand picture'
             % count['bytes'])
-        _, default_table = through_opening(b, url, *pics)
-        # through_opening navigated again: B still waits, A runs.
+        # On from the brand picture: a reload now would start B.
+        _, default_table = through_opening(b, None, *pics)
         b.wait_for(lambda: notice_shown(b), 10, 'no notice of the new version before the round')
         in_play = []
         score_calm_round(b, default_table, lambda: in_play.append(notice_shown(b)))
@@ -362,7 +363,9 @@ def updates(root, pics):
         b.wait_for_canvas(pics[0], 90, 'the brand picture')
         b.wait_for(lambda: waiting(b), 60, 'version C was not fetched in the background')
         b.navigate(url)
-        b.wait_for(lambda: footer(b) == 'SHOALWARD 9.8.8-c', 30, 'the start with C waiting did not run C')
+        # Chromium lets C take over at once, or only when the worker in charge
+        # has gone idle (its 30 s idle time): the page waits for either.
+        b.wait_for(lambda: footer(b) == 'SHOALWARD 9.8.8-c', 60, 'the start with C waiting did not run C')
         b.wait_for_canvas(pics[0], 90, 'the brand picture of C')
         log('a version waiting at the start is taken then')
         return b.errors

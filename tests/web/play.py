@@ -58,9 +58,11 @@ def boxes_exact(b, pixels, border, fill):
 
 def through_opening(b, url, brand, title, help_page, controls):
     """From navigation to the high-score table of the help; returns the seconds
-    to the first picture and the table's pixels."""
+    to the first picture and the table's pixels. With no `url`, from the brand
+    picture that the page shows now."""
     started = time.monotonic()
-    b.navigate(url)
+    if url is not None:
+        b.navigate(url)
     b.wait_for_canvas(brand, 90, 'the brand picture')
     first_picture = time.monotonic() - started
     for name, expected in (('the title', title), ('the first help page', help_page),
