@@ -20,7 +20,8 @@ int main(int argc, char** argv)
         return drawWebIcons(argv[2]) ? 0 : 1;
     }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SHOWCASE_FOLDER] | --icons FOLDER | --web-icons FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SHOWCASE_FOLDER] | --icons FOLDER | --web-icons FOLDER\n",
+                     argv[0]);
         return 2;
     }
     return drawAllPictures(argv[1], argc == 3 ? argv[2] : "") ? 0 : 1;
