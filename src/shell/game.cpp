@@ -17,6 +17,7 @@
 #include "scores/scores.h"
 #include "shell/pumps.h"
 #include "sound/sound.h"
+#include "world/random.h"
 #include "world/rules.h"
 #include "world/step.h"
 #include "world/world.h"
@@ -110,7 +111,7 @@ void startUp()
     printBanner();
     catchTerminationSignals();
     loadSounds();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seedRandom(static_cast<unsigned>(std::time(nullptr)));
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
         std::fprintf(stderr, "Init err: %s.\n", SDL_GetError());
         exitProgram(ExitStatus::Failed);
@@ -185,7 +186,7 @@ void startHeadless(unsigned seed)
     loadSounds();
     openHeadlessScreen();
     loadFont();
-    std::srand(seed);
+    seedRandom(seed);
     loadWorldFiles();
     loadScenePictures();
 }

@@ -6,18 +6,16 @@
 #include "sound/sound.h"
 #include "world/caches.h"
 
+#include "world/random.h"
+
 #include <cstdlib>
 
 GameState game;
 
-// The scale below takes rand() to cover 0 .. 2^31-1, as the handheld's C
-// library does; a library with a smaller range would bunch every draw near 1.
-static_assert(RAND_MAX == 2147483647, "randomUpTo needs rand() to give 31 bits");
-
 int randomUpTo(float n)
 {
     // q is exact: r fits in 31 bits and the scale is a power of two.
-    const double q = static_cast<double>(std::rand()) * (1.0 / 2147483648.0);
+    const double q = static_cast<double>(nextRandom()) * (1.0 / 2147483648.0);
     const double p = static_cast<double>(n) * q;
     return static_cast<int>(p) + 1;
 }

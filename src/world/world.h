@@ -134,8 +134,9 @@ inline Creature& playerFish()
     return game.fish[0];
 }
 
-// 1 + floor(n * r / 2^31) with r the next rand(): 1..n for a whole n >= 1, and
-// 1 for n = 0. Exactly one rand() per call, in double arithmetic.
+// 1 + floor(n * r / 2^31) with r the next draw of the game's generator (31
+// bits, world/random.h): 1..n for a whole n >= 1, and 1 for n = 0. Exactly one
+// draw per call, in double arithmetic.
 int randomUpTo(float n);
 
 // Puts a creature at a random place with a random heading, as new rounds and

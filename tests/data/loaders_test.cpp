@@ -4,6 +4,7 @@
 #include "data/loaders.h"
 #include "data/scanner.h"
 #include "support/fixtures.h"
+#include "world/random.h"
 #include "world_texts.h"
 
 #include <fcntl.h>
@@ -237,26 +238,26 @@ TEST_F(LoadWorldTest, LoadersPlaceFishThenPredatorsFromOneSequence)
     dir.write("bmp/islands.elf", "#:1\ni:100,100,0,19,0,0\n");
     ScopedChdir inside(dir.path());
 
-    std::srand(31337);
+    seedRandom(31337);
     std::vector<int> expected; // x, y, heading of each fish, then of each predator
     for (int i = 0; i < 3; ++i) {
         if (i > 0) {
-            std::rand(); // a school fish's speed
+            nextRandom(); // a school fish's speed
         }
-        expected.push_back(expectedDraw(640, std::rand()));
-        expected.push_back(expectedDraw(480, std::rand()));
-        expected.push_back(expectedDraw(9, std::rand()));
+        expected.push_back(expectedDraw(640, nextRandom()));
+        expected.push_back(expectedDraw(480, nextRandom()));
+        expected.push_back(expectedDraw(9, nextRandom()));
     }
     for (int i = 0; i < 2; ++i) {
-        std::rand(); // speed
-        expected.push_back(expectedDraw(640, std::rand()));
-        expected.push_back(expectedDraw(480, std::rand()));
-        const int heading = expectedDraw(9, std::rand());
+        nextRandom(); // speed
+        expected.push_back(expectedDraw(640, nextRandom()));
+        expected.push_back(expectedDraw(480, nextRandom()));
+        const int heading = expectedDraw(9, nextRandom());
         expected.push_back(heading == 5 ? 6 : heading);
-        std::rand(); // steering timer
+        nextRandom(); // steering timer
     }
 
-    std::srand(31337);
+    seedRandom(31337);
     loadOcean();
     loadSprites();
     loadFish();
@@ -316,7 +317,7 @@ protected:
         // The real sprite file comes with the pictures: 23 sprites, islands at 20..22.
         dir.write("bmp/sprite.elf", spriteFixture(23));
         ScopedChdir inside(dir.path());
-        std::srand(1);
+        seedRandom(1);
         loadOcean();
         loadSprites();
         loadFish();

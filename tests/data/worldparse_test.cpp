@@ -3,6 +3,7 @@
 
 #include "data/worldparse.h"
 #include "support/fixtures.h"
+#include "world/random.h"
 #include "world_texts.h"
 
 #include <gtest/gtest.h>
@@ -120,21 +121,21 @@ TEST_F(WorldParseTest, FishArePlacedInTheDrawOrder)
 
     // Independently: entry 0 has speed 6 and no speed draw; the others draw
     // speed, x, y and heading in that order.
-    std::srand(4242);
+    seedRandom(4242);
     struct Expect {
         int speed, x, y, heading;
     } expected[4];
     for (int i = 0; i < 4; ++i) {
-        expected[i].speed = i == 0 ? 6 : expectedDraw(4, std::rand()) + 3;
-        expected[i].x = expectedDraw(1280, std::rand());
-        expected[i].y = expectedDraw(960, std::rand());
-        expected[i].heading = expectedDraw(9, std::rand());
+        expected[i].speed = i == 0 ? 6 : expectedDraw(4, nextRandom()) + 3;
+        expected[i].x = expectedDraw(1280, nextRandom());
+        expected[i].y = expectedDraw(960, nextRandom());
+        expected[i].heading = expectedDraw(9, nextRandom());
     }
-    const int afterwards = std::rand();
+    const int afterwards = nextRandom();
 
-    std::srand(4242);
+    seedRandom(4242);
     ASSERT_EQ(parseFish(text, game).error, WorldFileError::None);
-    EXPECT_EQ(std::rand(), afterwards) << "no draw more or less than the documented ones";
+    EXPECT_EQ(nextRandom(), afterwards) << "no draw more or less than the documented ones";
     ASSERT_EQ(game.fishCount, 4);
     for (int i = 0; i < 4; ++i) {
         const Creature& f = game.fish[i];
@@ -173,23 +174,23 @@ TEST_F(WorldParseTest, PredatorsArePlacedInTheDrawOrderWithNoHeadingFive)
     }
 
     // Independently: speed, x, y, heading (5 becomes 6), steering timer.
-    std::srand(77);
+    seedRandom(77);
     struct Expect {
         int speed, x, y, heading, timer;
     } expected[count];
     bool drewFive = false;
     for (Expect& e : expected) {
-        e.speed = expectedDraw(3, std::rand()) + 5;
-        e.x = expectedDraw(1280, std::rand());
-        e.y = expectedDraw(960, std::rand());
-        e.heading = expectedDraw(9, std::rand());
+        e.speed = expectedDraw(3, nextRandom()) + 5;
+        e.x = expectedDraw(1280, nextRandom());
+        e.y = expectedDraw(960, nextRandom());
+        e.heading = expectedDraw(9, nextRandom());
         drewFive = drewFive || e.heading == 5;
         e.heading = e.heading == 5 ? 6 : e.heading;
-        e.timer = expectedDraw(24, std::rand());
+        e.timer = expectedDraw(24, nextRandom());
     }
     ASSERT_TRUE(drewFive) << "the seed should draw a heading of 5 somewhere";
 
-    std::srand(77);
+    seedRandom(77);
     ASSERT_EQ(parsePredators(text.c_str(), game).error, WorldFileError::None);
     ASSERT_EQ(game.predatorCount, count);
     for (int i = 0; i < count; ++i) {

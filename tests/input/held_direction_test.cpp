@@ -9,6 +9,7 @@
 #include "rules/rules_support.h"
 #include "shell/pumps.h"
 #include "world/movement.h"
+#include "world/random.h"
 #include "world/rules.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST_P(HeldDirectionTest, AHeldDirectionIsPressedAgainAfterATurnAndALetGoOneIsNo
 
     // Several turns while the key stays down: after each frame the fish heads
     // the held way again, though each turn drew a new random heading.
-    std::srand(7);
+    seedRandom(7);
     for (int turn = 0; turn < 6; ++turn) {
         setUpTurn(c.heading);
         const Creature before = playerFish();
@@ -104,9 +105,9 @@ TEST_P(HeldDirectionTest, AHeldDirectionIsPressedAgainAfterATurnAndALetGoOneIsNo
     // Let go: the next turn stands.
     pushKey(c.key, false);
     frame();
-    std::srand(7);
+    seedRandom(7);
     const int16_t turned = newRandomHeading(c.heading);
-    std::srand(7);
+    seedRandom(7);
     setUpTurn(c.heading);
     frame();
     EXPECT_EQ(playerFish().heading, turned) << "a direction no longer held is not pressed again";
@@ -134,9 +135,9 @@ TEST(HeldDirectionRaw, AConsoleStickPressIsNotPressedAgain)
     pushButton(ButtonUp); // held on the console: no release comes
     EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     ASSERT_EQ(playerFish().heading, Up);
-    std::srand(7);
+    seedRandom(7);
     const int16_t turned = newRandomHeading(Up);
-    std::srand(7);
+    seedRandom(7);
     moveCreatures();
     EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
     EXPECT_EQ(playerFish().heading, turned);

@@ -8,6 +8,7 @@
 #include "render/scene.h"
 #include "render/surfaces.h"
 #include "support/fixtures.h"
+#include "world/random.h"
 #include "world/step.h"
 #include "world/world.h"
 
@@ -455,7 +456,7 @@ TEST_F(SceneTest, AFishWhoseSpriteWasNeverChosenIsDrawnAsItsKindNotAnOrca)
         Creature& free = savedFish(1, 540, 400, 6);
         free.state = 0;
         free.sprite = 0;
-        std::srand(seed);
+        seedRandom(seed);
         paintRect(screen, 0, 0, screenWidth, screenHeight, background);
         settleSceneFrame();
         drawWorld(screen, spriteSheet);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "rules_support.h"
+#include "world/random.h"
 #include "world/rules.h"
 
 namespace {
@@ -77,11 +78,11 @@ TEST_F(EncounterTest, EveryIslandTurnsAFishInsideItTheSecondFromTheFirst)
     place(game.fish[1], 703, 703, UpRight, 0); // inside both boxes
     place(game.fish[2], 692, 700, UpRight, 0); // inside the first only
     place(game.fish[0], 690, 690, Left, 1);    // on the first box's corner: outside both
-    std::srand(31);
+    seedRandom(31);
     const int16_t first = newRandomHeading(UpRight);
     const int16_t second = newRandomHeading(first);
     const int16_t third = newRandomHeading(UpRight);
-    std::srand(31);
+    seedRandom(31);
     resolveEncounters();
     EXPECT_EQ(game.fish[1].heading, second);
     EXPECT_EQ(game.fish[2].heading, third);
@@ -91,10 +92,10 @@ TEST_F(EncounterTest, EveryIslandTurnsAFishInsideItTheSecondFromTheFirst)
     place(game.fish[0], 700, 700, Left, 1);
     place(game.fish[1], 900, 100);
     place(game.fish[2], 900, 100);
-    std::srand(32);
+    seedRandom(32);
     const int16_t a = newRandomHeading(Left);
     const int16_t b = newRandomHeading(a);
-    std::srand(32);
+    seedRandom(32);
     resolveEncounters();
     EXPECT_EQ(game.fish[0].heading, b);
 }
@@ -270,9 +271,9 @@ TEST_F(EncounterTest, IslandsTurnPredatorsWhoseRightFacingBoxHoldsAnIslandCorner
         place(game.predators[1], 100, 100, Up);
         place(game.predators[2], 100, 100, Up);
         place(game.fish[0], 100, 700, Right, 1);
-        std::srand(5);
+        seedRandom(5);
         const int16_t turned = newRandomHeading(static_cast<int16_t>(c.heading));
-        std::srand(5);
+        seedRandom(5);
         resolveEncounters();
         EXPECT_EQ(game.predators[0].heading, c.turns ? turned : c.heading) << c.what;
         EXPECT_EQ(game.predators[1].heading, Up) << c.what;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "rules_support.h"
+#include "world/random.h"
 
 #include <map>
 #include <vector>
@@ -90,7 +91,7 @@ struct RawTurn {
 };
 RawTurn rawTurn(unsigned seed, int old)
 {
-    std::srand(seed);
+    seedRandom(seed);
     RawTurn t{0, 0};
     do {
         t.accepted = randomUpTo(9);
@@ -106,15 +107,15 @@ TEST(NewRandomHeading, GivesExactlyTheTableOfResultsForEveryOldHeading)
         std::map<int, int> seen;
         for (unsigned seed = 1; seed <= 3000; ++seed) {
             const RawTurn raw = rawTurn(seed, old);
-            std::srand(seed);
+            seedRandom(seed);
             const int result = newRandomHeading(static_cast<int16_t>(old));
-            const int nextAfterCall = std::rand();
-            std::srand(seed);
+            const int nextAfterCall = nextRandom();
+            seedRandom(seed);
             for (int i = 0; i < raw.draws; ++i) {
-                std::rand();
+                nextRandom();
             }
             // The call drew the same numbers and kept the first acceptable one.
-            ASSERT_EQ(nextAfterCall, std::rand()) << "old " << old << ", seed " << seed << ": wrong number of draws";
+            ASSERT_EQ(nextAfterCall, nextRandom()) << "old " << old << ", seed " << seed << ": wrong number of draws";
             ++seen[result];
             const bool even = old >= 0 && old <= 8 && old % 2 == 0;
             ASSERT_EQ(result, even ? raw.accepted + 1 : raw.accepted) << "old " << old << ", seed " << seed;

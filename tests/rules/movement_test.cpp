@@ -3,6 +3,7 @@
 
 #include "rules_support.h"
 #include "world/movement.h"
+#include "world/random.h"
 
 namespace {
 
@@ -173,9 +174,9 @@ TEST_F(MoveTest, HeadingFiveOrOutOfRangeIsRepairedWithoutAStep)
     for (int heading : bad) {
         place(game.fish[0], 500, 400, heading, 1);
         place(game.predators[0], 500, 400, heading);
-        std::srand(77);
+        seedRandom(77);
         const int16_t redraw = newRandomHeading(static_cast<int16_t>(heading));
-        std::srand(77);
+        seedRandom(77);
         moveCreatures();
         EXPECT_EQ(game.fish[0].heading, Right) << heading;
         EXPECT_EQ(game.fish[0].x, 500) << heading;
@@ -219,12 +220,12 @@ TEST_F(MoveTest, WorldEdgesSetCreaturesBackAndTurnThem)
         place(game.predators[0], 500, 400, Right);
         place(who, c.x, c.y, c.heading, c.predator ? 0 : 1);
         who.speed = static_cast<int16_t>(c.speed);
-        std::srand(99);
+        seedRandom(99);
         int16_t expected = static_cast<int16_t>(c.heading);
         for (int t = 0; t < c.turns; ++t) {
             expected = newRandomHeading(expected); // each turn starts from the one before
         }
-        std::srand(99);
+        seedRandom(99);
         moveCreatures();
         EXPECT_EQ(who.x, c.endX) << c.what;
         EXPECT_EQ(who.y, c.endY) << c.what;

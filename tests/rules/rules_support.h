@@ -6,6 +6,7 @@
 
 #include "support/fixtures.h"
 #include "world/geometry.h"
+#include "world/random.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ inline void place(Creature& c, int x, int y, int heading = Right, int state = 0)
 inline unsigned seedForFirstDraw(float n, int want)
 {
     for (unsigned seed = 1; seed < 1000000; ++seed) {
-        std::srand(seed);
+        seedRandom(seed);
         if (randomUpTo(n) == want) {
             return seed;
         }

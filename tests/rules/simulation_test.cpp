@@ -4,6 +4,7 @@
 // A seeded run of several thousand frames of the game's own frame step over a
 // generated ocean, that checks the round's invariants after every step.
 #include "rules_support.h"
+#include "world/random.h"
 #include "world/rules.h"
 #include "world/step.h"
 
@@ -134,7 +135,7 @@ struct RunTotals {
 
 RunTotals runFrames(unsigned seed, int frames)
 {
-    std::srand(seed);
+    seedRandom(seed);
     buildOcean();
     resetRound();
     RunTotals totals;

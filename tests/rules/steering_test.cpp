@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "rules_support.h"
+#include "world/random.h"
 #include "world/rules.h"
 
 namespace {
@@ -27,9 +28,9 @@ TEST_F(SteeringTest, AFreeSchoolFishTakesANewRandomHeadingEveryCall)
     place(game.fish[1], 100, 100, Up, 0);
     for (unsigned seed = 1; seed <= 20; ++seed) {
         const int16_t before = game.fish[1].heading;
-        std::srand(seed);
+        seedRandom(seed);
         const int16_t expected = newRandomHeading(before);
-        std::srand(seed);
+        seedRandom(seed);
         steerSchoolFish(1);
         EXPECT_EQ(game.fish[1].heading, expected);
         EXPECT_EQ(game.fish[1].state, 0);
@@ -155,7 +156,7 @@ TEST_F(SteeringTest, TheLastThreePredatorsChaseOnEveryCallAndTheOthersWait)
     for (int j = 0; j < 10; ++j) {
         game.predators[j].state = static_cast<int16_t>(j == 9 ? 99 : 0);
     }
-    std::srand(11);
+    seedRandom(11);
     for (int j = 0; j < 10; ++j) {
         steerPredator(j);
     }
@@ -183,19 +184,19 @@ TEST_F(SteeringTest, TheLastThreePredatorsChaseOnEveryCallAndTheOthersWait)
 TEST_F(SteeringTest, APredatorDecidesOnTheTwentyFifthCallOnly)
 {
     Creature& p = game.predators[0];
-    std::srand(3);
-    const int firstRand = std::rand();
-    std::srand(3);
+    seedRandom(3);
+    const int firstRand = nextRandom();
+    seedRandom(3);
     for (int call = 1; call <= 24; ++call) {
         steerPredator(0);
         ASSERT_EQ(p.heading, Right);
         ASSERT_EQ(p.state, call);
     }
-    EXPECT_EQ(std::rand(), firstRand) << "waiting draws nothing";
-    std::srand(3);
+    EXPECT_EQ(nextRandom(), firstRand) << "waiting draws nothing";
+    seedRandom(3);
     steerPredator(0);
     EXPECT_EQ(p.state, 0);
-    EXPECT_NE(std::rand(), firstRand) << "the decision draws";
+    EXPECT_NE(nextRandom(), firstRand) << "the decision draws";
 }
 
 TEST_F(SteeringTest, TheDecisionSplitsTheDrawOfNinetySixIntoThreeRanges)
@@ -221,21 +222,21 @@ TEST_F(SteeringTest, TheDecisionSplitsTheDrawOfNinetySixIntoThreeRanges)
             game.fish[0].currentIndex = 2;
         }
         const unsigned seed = seedForFirstDraw(96, c.r);
-        std::srand(seed);
+        seedRandom(seed);
         randomUpTo(96);
         const int16_t randomTurn = newRandomHeading(Right);
         // The draws that follow tell the branches apart even where a random
         // turn happens to land on the same heading as a chosen one.
-        std::srand(seed);
+        seedRandom(seed);
         randomUpTo(96);
         if (c.expected == 0) {
             newRandomHeading(Right);
         }
-        const int nextDraw = std::rand();
-        std::srand(seed);
+        const int nextDraw = nextRandom();
+        seedRandom(seed);
         steerPredator(0);
         EXPECT_EQ(p.heading, c.expected != 0 ? c.expected : randomTurn) << "r = " << c.r;
-        EXPECT_EQ(std::rand(), nextDraw) << "r = " << c.r;
+        EXPECT_EQ(nextRandom(), nextDraw) << "r = " << c.r;
         EXPECT_EQ(p.state, 0) << "r = " << c.r;
     }
 }

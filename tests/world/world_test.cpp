@@ -3,6 +3,7 @@
 
 #include "support/fixtures.h"
 #include "world/caches.h"
+#include "world/random.h"
 #include "world/step.h"
 #include "world/world.h"
 
@@ -28,12 +29,12 @@ TEST(RandomUpTo, MatchesTheIntegerFormulaForWholeAndHalfValues)
     };
     const Case cases[] = {{0.0f, 0, 0}, {1.0f, 1, 0}, {9.0f, 9, 0}, {1280.0f, 1280, 0}, {2.5f, 5, 1}, {0.75f, 3, 2}};
     for (const Case& c : cases) {
-        std::srand(1234);
+        seedRandom(1234);
         int expected[200];
         for (int& e : expected) {
-            e = expectedDraw(c.numerator, c.denominatorPow2, std::rand());
+            e = expectedDraw(c.numerator, c.denominatorPow2, nextRandom());
         }
-        std::srand(1234);
+        seedRandom(1234);
         for (int i = 0; i < 200; ++i) {
             ASSERT_EQ(randomUpTo(c.n), expected[i]) << "n = " << c.n << ", draw " << i;
         }
@@ -42,19 +43,19 @@ TEST(RandomUpTo, MatchesTheIntegerFormulaForWholeAndHalfValues)
 
 TEST(RandomUpTo, ConsumesExactlyOneRandPerCall)
 {
-    std::srand(99);
+    seedRandom(99);
     randomUpTo(9);
     randomUpTo(0);
-    const int third = std::rand();
-    std::srand(99);
-    std::rand();
-    std::rand();
-    EXPECT_EQ(std::rand(), third);
+    const int third = nextRandom();
+    seedRandom(99);
+    nextRandom();
+    nextRandom();
+    EXPECT_EQ(nextRandom(), third);
 }
 
 TEST(RandomUpTo, StaysWithinOneToN)
 {
-    std::srand(7);
+    seedRandom(7);
     bool seen[10] = {};
     for (int i = 0; i < 5000; ++i) {
         const int v = randomUpTo(9);
@@ -81,8 +82,8 @@ TEST_F(ResetRoundTest, PlacesEveryCreatureInTheDrawOrder)
 
     // The expected layout, drawn from the same seed in the documented order:
     // fish: speed (school only), x, y, heading; predators the same with 5..8.
-    std::srand(2024);
-    auto draw = [](int n) { return static_cast<int>((static_cast<int64_t>(n) * std::rand()) >> 31) + 1; };
+    seedRandom(2024);
+    auto draw = [](int n) { return static_cast<int>((static_cast<int64_t>(n) * nextRandom()) >> 31) + 1; };
     struct Expect {
         int speed, x, y, heading;
     };
@@ -101,7 +102,7 @@ TEST_F(ResetRoundTest, PlacesEveryCreatureInTheDrawOrder)
         predators[i].heading = draw(9);
     }
 
-    std::srand(2024);
+    seedRandom(2024);
     resetRound();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(game.fish[i].speed, fish[i].speed) << "fish " << i;
@@ -171,7 +172,7 @@ TEST_F(ResetRoundTest, CanGiveHeadingFiveAndWorksWithoutPredators)
     makeWorld(60, 0, 1, 0, 0);
     game.worldWidth = 100;
     game.worldHeight = 100;
-    std::srand(5);
+    seedRandom(5);
     bool sawFive = false;
     for (int round = 0; round < 20 && !sawFive; ++round) {
         resetRound();

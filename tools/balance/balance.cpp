@@ -19,6 +19,7 @@
 #include "shell/pumps.h"
 #include "sound/sound.h"
 #include "world/geometry.h"
+#include "world/random.h"
 #include "world/rules.h"
 #include "world/step.h"
 #include "world/world.h"
@@ -142,7 +143,7 @@ Round playRound(PlayerKind kind, unsigned seed)
 {
     freeWorld();
     game = GameState{};
-    std::srand(seed);
+    seedRandom(seed);
     loadWorldFiles();
     stepOpeningView();
     PlayerMind mind = makePlayer(kind, seed);
