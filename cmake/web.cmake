@@ -12,12 +12,17 @@ set_property(TARGET PkgConfig::SDL12 APPEND PROPERTY INTERFACE_LINK_OPTIONS -sUS
 set(WEB_DIR ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${WEB_DIR})
 
-# The page's own script (fitting, pausing when hidden, touch and gamepads) is
-# written into the page, so that the picture has its size before the first
-# frame and the page stays one file. The footer carries the release's version.
+# The page's own scripts (fitting, pausing when hidden, touch and gamepads;
+# the offline worker and the offer of a new version; the scores' export and
+# import) are written into the page, so that the picture has its size before
+# the first frame and the page stays one file. The footer carries the
+# release's version.
 file(READ ${CMAKE_SOURCE_DIR}/web/controls.js SHOALWARD_CONTROLS)
+file(READ ${CMAKE_SOURCE_DIR}/web/offline.js SHOALWARD_OFFLINE)
+file(READ ${CMAKE_SOURCE_DIR}/web/saves.js SHOALWARD_SAVES)
 configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/controls.js)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/web/controls.js ${CMAKE_SOURCE_DIR}/web/offline.js ${CMAKE_SOURCE_DIR}/web/saves.js)
 
 # ASYNCIFY lets the game's blocking loops and waits run unchanged: each one
 # sleeps through SDL_Delay, which hands the browser its turn. The BMPs are read
@@ -28,9 +33,9 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 set(SHOALWARD_WEB_LINK
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sFORCE_FILESYSTEM=1
-  # The page's controls call the two button functions, which nothing in the
-  # game refers to.
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_webPressButton,_webPauseWhenHidden
+  # The page's controls call the two button functions, and its offer of a new
+  # version asks webRoundAtStake; nothing in the game refers to them.
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_webPressButton,_webPauseWhenHidden,_webRoundAtStake
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
@@ -48,3 +53,14 @@ add_custom_target(web_data ALL
   VERBATIM)
 add_dependencies(web_data game_data runtime_files)
 add_dependencies(shoalward web_data)
+
+# What the page needs to install and play offline (web/offline.py): the web
+# icons the native build's picture generator drew, the manifest, and the
+# service worker with the list of the page's files and their digests, made
+# after the program and the data package, whose bytes it names.
+set(SHOALWARD_WEB_ICONS "${SHOALWARD_RUNTIME_FROM}/../icons/web" CACHE PATH
+    "Folder of the web page's icons (the native build's icons/web, drawn by its picture generator)")
+add_custom_target(web_offline ALL
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/offline.py ${WEB_DIR} --icons ${SHOALWARD_WEB_ICONS}
+  VERBATIM)
+add_dependencies(web_offline shoalward web_data)

@@ -74,8 +74,8 @@ WEB_BUILD_DIR=${WEB_BUILD_DIR:-$REPO_DIR/build-web}
 
 # Builds the web page in $WEB_BUILD_DIR/page from a native runtime folder's
 # pictures and effects: the test command's build when there is one (only its
-# runtime folder is brought up to date), else the play command's, configured
-# when missing. Emscripten's link step runs Node, which must find Debian's
+# runtime folder and its icons are brought up to date), else the play
+# command's, configured when missing. Emscripten's link step runs Node, which must find Debian's
 # modules (acorn) in /usr/share/nodejs.
 build_web_page() {
     local native=$BUILD_DIR
@@ -83,7 +83,7 @@ build_web_page() {
         native=$PLAY_BUILD_DIR
         cmake -S "$REPO_DIR" --preset play -B "$native"
     fi
-    cmake --build "$native" -j "$JOBS" --target runtime
+    cmake --build "$native" -j "$JOBS" --target runtime icons
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
     cmake -S "$REPO_DIR" --preset web -B "$WEB_BUILD_DIR" -DSHOALWARD_RUNTIME_FROM="$native/game"
     cmake --build "$WEB_BUILD_DIR" -j "$JOBS"

@@ -9,6 +9,7 @@ keys, read the canvas's pixels, collect the console's errors). Every wait polls
 against a deadline, so a loaded machine is slower, not failing.
 """
 import base64
+import functools
 import json
 import os
 import shutil
@@ -17,13 +18,50 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 
 import websocket
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web'))
-from serve import serve  # noqa: E402,F401  (the page's own server)
+import serve as page_server  # noqa: E402  (the page's own server)
+from serve import serve  # noqa: E402,F401
+
+
+class _Counted:
+    """A socket's writer that adds what goes through it to a count."""
+
+    def __init__(self, writer, count):
+        self.writer, self.count = writer, count
+
+    def write(self, data):
+        self.count['bytes'] += len(data)
+        return self.writer.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.writer, name)
+
+
+def serve_counting(folder):
+    """The page's own server, counting every byte it sends (headers and
+    bodies, each request's path): the bytes on the wire as the host sees them,
+    whichever of the browser's parts (the page or its service worker) asked.
+    Returns (server, base URL, count); count['bytes'] and count['paths']."""
+    count = {'bytes': 0, 'paths': []}
+
+    class Counting(page_server.Handler):
+        def setup(self):
+            super().setup()
+            self.wfile = _Counted(self.wfile, count)
+
+        def send_head(self):
+            count['paths'].append(self.path)
+            return super().send_head()
+
+    server = page_server.Server(('127.0.0.1', 0), functools.partial(Counting, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, 'http://127.0.0.1:%d/' % server.server_address[1], count
 
 
 class Failure(Exception):
@@ -139,6 +177,13 @@ class Browser:
 
     def evaluate(self, expression):
         result = self.call('Runtime.evaluate', expression=expression, returnByValue=True)
+        if 'exceptionDetails' in result:
+            raise Failure('page script failed: %s' % result['exceptionDetails'].get('text'))
+        return result['result'].get('value')
+
+    def evaluate_promise(self, expression):
+        """The value a promise-giving expression settles to."""
+        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=True)
         if 'exceptionDetails' in result:
             raise Failure('page script failed: %s' % result['exceptionDetails'].get('text'))
         return result['result'].get('value')

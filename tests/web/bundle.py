@@ -8,7 +8,9 @@ player's first key the mixer has only its stand-in context, and a key that
 does not pass the picture makes the real one, running, with the jingle (the
 brand picture's effect, channel 5) playing on it while the picture stays,
 decoded into two channels from the package's mono file (one channel would
-play 3 dB down through the mixer's panner).
+play 3 dB down through the mixer's panner). The page there is installable (no
+error from Chromium's check) and, after that one visit, loads again with the
+host gone from its folder's address, from its service worker's cache.
 
 Usage: bundle.py ZIP RUNTIME
 """
@@ -47,6 +49,18 @@ def main():
                        10, 'the first key did not start the jingle on a running audio context')
             if b.canvas() != brand:
                 raise Failure('the key that started the sound left the brand picture')
+            installability = b.call('Page.getInstallabilityErrors')['installabilityErrors']
+            if installability:
+                raise Failure('the bundle under /%s/ is not installable: %s' % (SUB_PATH, installability))
+            b.wait_for(lambda: b.evaluate('!!navigator.serviceWorker.controller'), 60,
+                       'no service worker took the bundle\'s page')
+            server.shutdown()
+            server.server_close()
+            b.call('Network.enable')
+            b.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
+                   uploadThroughput=-1)
+            b.navigate(base + SUB_PATH + '/')
+            b.wait_for_canvas(brand, 90, 'the brand picture from the bundle with the host gone')
             errors = b.errors
         finally:
             b.close()
@@ -55,8 +69,8 @@ def main():
         shutil.rmtree(host)
     if errors:
         raise Failure('the console showed errors:\n  ' + '\n  '.join(errors))
-    print('web: the bundle served under /%s/ shows the brand picture; its first key starts the jingle there'
-          % SUB_PATH)
+    print('web: the bundle served under /%s/ shows the brand picture; its first key starts the jingle there;'
+          ' it is installable and loads again with the host gone' % SUB_PATH)
 
 
 if __name__ == '__main__':

@@ -26,7 +26,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, read_bmp, run_main, serve  # noqa: E402
+from browser import Browser, Failure, read_bmp, run_main, serve, serve_counting  # noqa: E402
 from serve import warm  # noqa: E402  (the page's own server)
 
 # Runs in the page before its own scripts: every animation frame compares the
@@ -93,6 +93,32 @@ def one_load(url, brand, trace=False):
         return seconds, sizes, (trace_events if trace else None), b.errors
     finally:
         b.close()
+
+
+def repeat_visits(page, brand, loads):
+    """Times `loads` visits after a first one in the same profile; returns
+    ([seconds], [bytes sent by the host], first visit's bytes, errors)."""
+    server, base, count = serve_counting(os.path.abspath(page))
+    b = Browser()
+    try:
+        b.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH_FIRST_PICTURE % base64.b64encode(brand).decode())
+        b.navigate(base + 'shoalward.html')
+        b.wait_for(lambda: b.evaluate('window.shoalwardFirstPicture'), 90, 'the brand picture never showed')
+        b.wait_for(lambda: b.evaluate('!!navigator.serviceWorker.controller'), 60, 'no service worker took the page')
+        time.sleep(1)
+        first = count['bytes']
+        times, sent = [], []
+        for _ in range(loads):
+            count['bytes'] = 0
+            b.navigate(base + 'shoalward.html')
+            times.append(b.wait_for(lambda: b.evaluate('window.shoalwardFirstPicture'), 90,
+                                    'the brand picture never showed') / 1000.0)
+            time.sleep(1.5)  # anything the visit sends late (the worker's update check) is counted
+            sent.append(count['bytes'])
+        return times, sent, first, b.errors
+    finally:
+        b.close()
+        server.shutdown()
 
 
 def main_thread_split(events, first_picture_ms):
@@ -165,6 +191,14 @@ def main():
         total += count
         print('figures:   %9d bytes  %-5s %s' % (count, encoding or '-', address.rsplit('/', 1)[-1]))
     print('figures: %d bytes on the wire on a first visit' % total)
+    times, sent, first, repeat_errors = repeat_visits(page, brand, loads)
+    errors += repeat_errors
+    print('figures: a first visit with its service worker: %d bytes sent by the host (the worker\'s included)'
+          % first)
+    print('figures: repeat visits from the worker\'s cache: first picture after %s s; median %.2f s; '
+          'bytes sent by the host %s (load average %s)'
+          % (', '.join('%.2f' % t for t in times), statistics.median(times), ', '.join(str(n) for n in sent),
+             ' '.join('%.2f' % x for x in os.getloadavg())))
     if errors:
         raise Failure('the console showed errors:\n  ' + '\n  '.join(errors))
 

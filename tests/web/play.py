@@ -58,9 +58,11 @@ def boxes_exact(b, pixels, border, fill):
 
 def through_opening(b, url, brand, title, help_page, controls):
     """From navigation to the high-score table of the help; returns the seconds
-    to the first picture and the table's pixels."""
+    to the first picture and the table's pixels. With no `url`, from the brand
+    picture that the page shows now."""
     started = time.monotonic()
-    b.navigate(url)
+    if url is not None:
+        b.navigate(url)
     b.wait_for_canvas(brand, 90, 'the brand picture')
     first_picture = time.monotonic() - started
     for name, expected in (('the title', title), ('the first help page', help_page),
@@ -121,10 +123,11 @@ def shipped_game(url, brand, title, help_page, controls):
         b.close()
 
 
-def score_calm_round(b, default_table):
+def score_calm_round(b, default_table, each_turn=None):
     """Plays the calm world from the table to a qualifying score, ends the round
     with the quit chord and goes on from the game-over box; returns the screen
-    that follows, the name editor."""
+    that follows, the name editor. `each_turn`, when given, is called after
+    every turn of the fish, in play."""
     start_play(b, default_table)
     frames_change(b)
     # Round and round the small ocean: the school is saved in a few seconds.
@@ -132,6 +135,8 @@ def score_calm_round(b, default_table):
     for i in range(30):
         b.press(turns[i % 4], 0.05)
         time.sleep(0.35)
+        if each_turn:
+            each_turn()
     quit_chord(b)
     # The wider box of a round whose score earns a place: A names it first.
     b.wait_for(lambda: (lambda c: c and boxes_exact(b, c, (147, 178, 291, 200), BOX_FILL))(b.canvas()),

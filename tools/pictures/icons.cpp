@@ -51,11 +51,25 @@ std::vector<Rgba> oceanTile(int size)
     return px;
 }
 
-// The player fish swimming up and to the right, as large as fits the tile with
-// a margin, pasted at its centre; key-coloured pixels let the water show.
-void pasteFish(std::vector<Rgba>& px, int size)
+// A square of water to every edge, no rim: a maskable icon, which the system
+// cuts to its own shape (circle, squircle, rounded square).
+std::vector<Rgba> oceanSquare(int size)
 {
-    const int room = std::max(1, size * 13 / 16);
+    std::vector<Rgba> px(static_cast<size_t>(size * size));
+    for (int y = 0; y < size; ++y) {
+        const Rgb water = mix(tileTop, tileFoot, size > 1 ? y / double(size - 1) : 0.0);
+        for (int x = 0; x < size; ++x) {
+            px[static_cast<size_t>(y * size + x)] = Rgba{water.r, water.g, water.b, 255};
+        }
+    }
+    return px;
+}
+
+// The player fish swimming up and to the right, as large as `room` pixels on
+// its longer side, pasted at the centre; key-coloured pixels let the water show.
+void pasteFish(std::vector<Rgba>& px, int size, int room)
+{
+    room = std::max(1, room);
     SDL_Surface* probe = drawCreaturePoster(KindPlayerFish, 1.0, -30.0, 0.0);
     const double scale = room / double(std::max(probe->w, probe->h));
     SDL_FreeSurface(probe);
@@ -110,9 +124,25 @@ bool drawIcons(const std::string& folder)
     bool ok = true;
     for (const int size : iconSizes) {
         std::vector<Rgba> px = oceanTile(size);
-        pasteFish(px, size);
+        pasteFish(px, size, size * 13 / 16);
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         ok = savePng(px, size, folder + "/hicolor/" + name + "/apps/shoalward.png") && ok;
     }
     return ok;
+}
+
+bool drawWebIcons(const std::string& folder)
+{
+    bool ok = true;
+    for (const int size : {192, 512}) {
+        std::vector<Rgba> px = oceanTile(size);
+        pasteFish(px, size, size * 13 / 16);
+        ok = savePng(px, size, folder + "/icon-" + std::to_string(size) + ".png") && ok;
+    }
+    // A mask keeps at least the circle of 80% of the side around the centre:
+    // the fish's box, its diagonal inside that circle, is 9/16 of the side.
+    constexpr int maskable = 512;
+    std::vector<Rgba> px = oceanSquare(maskable);
+    pasteFish(px, maskable, maskable * 9 / 16);
+    return savePng(px, maskable, folder + "/icon-maskable-512.png") && ok;
 }

@@ -1,0 +1,393 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+# SPDX-License-Identifier: MIT
+"""The page installed and offline, its updates, and the scores carried away.
+
+Usage: offline.py PAGE CALM_PAGE RUNTIME   (as play.py)
+
+Installable and offline: on the calm world, Chromium's installability check
+reports no error; after one visit the page's service worker has every file
+in its version's cache; then the host is gone (its server shut down, the
+network emulated offline) and the page loads again from the cache (with a
+query on its address, as a home-screen link may add), plays a round to a
+qualifying score and saves it, and after another reload the table shows it.
+The browser is asked to keep the page's storage at that save, not before.
+
+Carried away: the table is exported to a file there, and imported into a
+fresh profile, which then shows the same table. A table of damaged files
+(cut, not a table, too large, another game's, a newer format, not text) is
+refused, each with its one line, the stored table unchanged; an import
+merges as saves do: better entries push others out, duplicates are not
+added twice.
+
+Updates: version A visited, version B published in the same folder (the same
+page with another version in its footer, and so another worker): on the next
+visit B installs in the background; the page offers it on the opening screens
+and after the save, never in play or in the name editor; taken, the page runs
+B and A's cache is gone. A version C that waits when the page starts is taken
+at that start, with no offer.
+
+The console must show no error throughout.
+"""
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Failure, run_main, serve_counting  # noqa: E402
+from play import CALM_PAGE, SCALE, log, name_and_save, picture, score_calm_round, through_opening  # noqa: E402
+
+OFFLINE_PY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web', 'offline.py')
+CACHED = ['shoalward.html', 'shoalward.js', 'shoalward.wasm', 'shoalward-data.js', 'shoalward.data',
+          'shoalward.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
+
+# Counts the page's requests to keep its storage, from before its own scripts.
+WATCH_PERSIST = """
+    window.persistAsked = 0;
+    if (navigator.storage && navigator.storage.persist) {
+        const persist = navigator.storage.persist.bind(navigator.storage);
+        navigator.storage.persist = () => { window.persistAsked++; return persist(); };
+    }"""
+
+# The stored table's bytes, read from the page's own storage.
+STORED_BYTES = """new Promise(resolve => {
+    const open = indexedDB.open('/saved', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/saved/topten');
+        get.onsuccess = () => { open.result.close(); resolve(get.result ? Array.from(get.result.contents) : null); };
+        get.onerror = () => resolve('failed');
+    };
+    open.onerror = () => resolve('failed');
+})"""
+
+
+def stored_bytes(b):
+    got = b.evaluate_promise(STORED_BYTES)
+    if got == 'failed':
+        raise Failure('the test could not read the stored table')
+    return bytes(got) if got is not None else None
+
+
+def entries(image):
+    """The table's entries as (name, score, killed, frames), from its bytes."""
+    rows = []
+    for at in range(0, 160, 16):
+        name = image[at:at + 10].split(b'\0')[0].decode('latin-1')
+        rows.append((name,) + struct.unpack_from('<hhh', image, at + 10))
+    return rows
+
+
+def status(b):
+    return b.evaluate("(() => { const s = document.getElementById('status'); "
+                      "return s && !s.hidden ? s.textContent : ''; })()")
+
+
+def clear_status(b):
+    b.evaluate("(() => { const s = document.getElementById('status'); s.hidden = true; s.textContent = ''; })()")
+
+
+def notice_shown(b):
+    return b.evaluate("(() => { const n = document.getElementById('update'); "
+                      "return !!n && !n.hidden && n.getBoundingClientRect().height > 0; })()")
+
+
+def footer(b):
+    return b.evaluate("(() => { const f = document.getElementById('version'); return f ? f.textContent : ''; })()")
+
+
+def click(b, element_id):
+    box = b.element_box(element_id)
+    x, y = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+    for kind in ('mousePressed', 'mouseReleased'):
+        b.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left', clickCount=1)
+
+
+def check_installable(b, where):
+    errors = b.call('Page.getInstallabilityErrors')['installabilityErrors']
+    if errors:
+        raise Failure('%s: the installability check says %s' % (where, errors))
+    manifest = b.call('Page.getAppManifest')
+    if manifest.get('errors'):
+        raise Failure('%s: the manifest has errors: %s' % (where, manifest['errors']))
+
+
+def worker_in_charge(b, folder_url):
+    """Waits for the service worker to control the page; returns this
+    folder's cache names, and checks that the newest holds every file."""
+    b.wait_for(lambda: b.evaluate('!!navigator.serviceWorker.controller'), 60, 'no service worker took the page')
+    names = [n for n in b.evaluate_promise('caches.keys()') if folder_url in n]
+    if not names:
+        raise Failure('the service worker made no cache for %s' % folder_url)
+    return names
+
+
+def cached_files(b, cache_name):
+    urls = b.evaluate_promise('caches.open(%s).then(c => c.keys()).then(k => k.map(r => r.url))'
+                              % json.dumps(cache_name))
+    return sorted(u.rsplit('/', 1)[-1] for u in urls)
+
+
+def go_offline(b, server):
+    server.shutdown()
+    server.server_close()
+    b.call('Network.enable')
+    b.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+
+
+def export_scores(b, folder):
+    b.call('Page.setDownloadBehavior', behavior='allow', downloadPath=folder)
+    click(b, 'export')
+    path = os.path.join(folder, 'shoalward-scores.json')
+    b.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30, 'Export wrote no file')
+    time.sleep(0.3)
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def import_file(b, path):
+    b.call('DOM.getDocument')
+    picker = b.call('Runtime.evaluate', expression="document.getElementById('import-file')")['result']
+    b.call('DOM.setFileInputFiles', files=[path], objectId=picker['objectId'])
+
+
+def installed_and_offline(root, pics, scratch):
+    """Returns the stored table's bytes, the table's pixels and the exported file."""
+    server, base, _ = serve_counting(root)
+    folder_url = base + os.path.basename(CALM_PAGE) + '/'
+    url = folder_url + 'shoalward.html'
+    b = Browser(SCALE)
+    try:
+        b.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH_PERSIST)
+        b.navigate(url)
+        b.wait_for_canvas(pics[0], 90, 'the brand picture')
+        check_installable(b, 'the page served')
+        names = worker_in_charge(b, folder_url)
+        files = cached_files(b, names[-1])
+        if files != sorted(CACHED):
+            raise Failure('the cache %r holds %s, not %s' % (names[-1], files, sorted(CACHED)))
+        log('installable (no error from the check); after one visit the worker keeps %d files in %r'
+            % (len(files), names[-1].rsplit(' ', 1)[-1]))
+        go_offline(b, server)
+        _, default_table = through_opening(b, url + '?from=home-screen', *pics)
+        if b.evaluate('window.persistAsked') != 0:
+            raise Failure('the page asked to keep its storage before any save')
+        score_calm_round(b, default_table)
+        saved_table = name_and_save(b, default_table)
+        b.wait_for(lambda: b.evaluate('window.persistAsked') == 1, 10,
+                   'the first save did not ask the browser to keep the storage')
+        _, after_reload = through_opening(b, url, *pics)
+        if after_reload != saved_table:
+            raise Failure('offline, the table after a reload is not the one saved')
+        log('offline: the page loaded from the cache, played a round to a qualifying score, saved it '
+            '(asking to keep the storage then) and showed it after another reload')
+        stored = stored_bytes(b)
+        exported = export_scores(b, scratch)
+        data = json.loads(exported)
+        if data.get('kind') != 'SHOALWARD scores' or data.get('format') != 1:
+            raise Failure('the exported file is not a scores file: %r' % exported[:200])
+        if [tuple(e[k] for k in ('name', 'score', 'killed', 'frames')) for e in data['table']] != entries(stored):
+            raise Failure('the exported table %s is not the stored one %s' % (data['table'], entries(stored)))
+        if data.get('replays') != [] or data.get('settings') != []:
+            raise Failure('the exported file has no empty replays and settings: %r' % exported[:300])
+        log('exported offline: %d entries, the stored table' % len(data['table']))
+        return b.errors, stored, saved_table, exported
+    finally:
+        b.close()
+
+
+def table_file(rows, **extra):
+    data = {'kind': 'SHOALWARD scores', 'format': 1,
+            'table': [{'name': n, 'score': s, 'killed': k, 'frames': f} for n, s, k, f in rows],
+            'replays': [], 'settings': []}
+    data.update(extra)
+    return json.dumps(data).encode()
+
+
+def expected_merge(table, rows):
+    """What saves of `rows` make of `table`, worked out here on their own."""
+    table = list(table)
+    for row in rows:
+        if row in table or row[1] <= table[-1][1]:
+            continue
+        table[-1] = row
+        table = sorted(table, key=lambda e: -e[1])  # stable: ties keep their order
+    return table
+
+
+def imported(root, pics, scratch, stored, saved_table, exported):
+    server, base, _ = serve_counting(root)
+    url = base + os.path.basename(CALM_PAGE) + '/shoalward.html'
+    b = Browser(SCALE)
+    try:
+        b.navigate(url)
+        b.wait_for_canvas(pics[0], 90, 'the brand picture')
+        path = os.path.join(scratch, 'import.json')
+        with open(path, 'wb') as f:
+            f.write(exported)
+        import_file(b, path)
+        b.wait_for(lambda: status(b).startswith('Imported'), 20, 'the import did not finish: %r' % status(b))
+        if stored_bytes(b) is None or entries(stored_bytes(b)) != entries(stored):
+            raise Failure('the imported table %s is not the exported one %s'
+                          % (entries(stored_bytes(b) or bytes(160)), entries(stored)))
+        line = status(b)
+        _, table = through_opening(b, url, *pics)
+        if table != saved_table:
+            raise Failure('after the import and a reload the table is not the exported one')
+        log('imported into a fresh profile: %r; the same table after a reload' % line)
+
+        good = stored_bytes(b)
+        cut = exported[:len(exported) // 2]
+        big = exported.rstrip()[:-1] + b',"padding":"' + b' ' * (1 << 20) + b'"}'
+        damaged = 'This file is damaged: nothing was imported.'
+        cases = [
+            ('cut in half', cut, damaged),
+            ('not a table', table_file([]).replace(b'"table": []', b'"table": "ten scores"'), damaged),
+            ('an entry not a score', table_file([('ZED', 'many', 0, 0)]), damaged),
+            ('too large', big, 'This file is too large to hold SHOALWARD scores: nothing was imported.'),
+            ("another game's", json.dumps({'kind': 'a puzzle game\'s saves', 'levels': [1, 2]}).encode(),
+             'This file does not hold SHOALWARD scores: nothing was imported.'),
+            ('a newer format', table_file([('ZED', 500, 0, 10)], format=2),
+             'This file comes from a newer SHOALWARD: nothing was imported.'),
+            ('not text', open(os.path.join(CALM_PAGE, 'icon-192.png'), 'rb').read(),
+             damaged),
+        ]
+        for what, data, line in cases:
+            with open(path, 'wb') as f:
+                f.write(data)
+            clear_status(b)
+            import_file(b, path)
+            b.wait_for(lambda: status(b), 20, 'a file %s got no line' % what)
+            if status(b) != line:
+                raise Failure('a file %s: the page says %r, not %r' % (what, status(b), line))
+            if stored_bytes(b) != good:
+                raise Failure('a file %s changed the stored table' % what)
+        log('refused with their lines, the table unchanged: %s' % ', '.join(c[0] for c in cases))
+
+        # Ten better entries push the others out; the same file again adds nothing.
+        better = [('NEW%d' % i, 300 + 10 * (i % 5), i, 1000 + i) for i in range(10)]
+        with open(path, 'wb') as f:
+            f.write(table_file(better))
+        want = expected_merge(entries(good), better)
+        for attempt, line in (('first', 'Imported 10 scores'), ('again', 'Nothing to import')):
+            clear_status(b)
+            import_file(b, path)
+            b.wait_for(lambda: status(b), 20, 'the %s import of better scores got no line' % attempt)
+            if not status(b).startswith(line) or entries(stored_bytes(b)) != want:
+                raise Failure('better scores imported %s: %r, the table %s, not %s'
+                              % (attempt, status(b), entries(stored_bytes(b)), want))
+        log('ten better scores pushed the others out; imported again they added nothing')
+        return b.errors
+    finally:
+        b.close()
+        server.shutdown()
+
+
+def publish(site, version):
+    """A new version in the same folder: the page with another version in its
+    footer, and its offline files made again, as the build makes them."""
+    path = os.path.join(site, 'shoalward.html')
+    with open(path) as f:
+        html = f.read()
+    html, n = re.subn(r'(<footer id="version"[^>]*>)SHOALWARD [^<]+(</footer>)', r'\g<1>SHOALWARD %s\2' % version,
+                      html)
+    if n != 1:
+        raise Failure('the page has no version footer to change')
+    with open(path, 'w') as f:
+        f.write(html)
+    subprocess.run(['/usr/bin/python3', OFFLINE_PY, site], check=True)
+
+
+def waiting(b):
+    return b.evaluate_promise('navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting))')
+
+
+def updates(root, pics):
+    site = os.path.join(root, 'site')
+    shutil.copytree(CALM_PAGE, site)
+    server, base, count = serve_counting(root)
+    folder_url = base + 'site/'
+    url = folder_url + 'shoalward.html'
+    b = Browser(SCALE)
+    try:
+        b.navigate(url)
+        b.wait_for_canvas(pics[0], 90, 'the brand picture')
+        version_a = footer(b)
+        cache_a = worker_in_charge(b, folder_url)
+        publish(site, '9.8.7-b')
+        count['bytes'] = 0
+        b.navigate(url)
+        b.wait_for_canvas(pics[0], 90, 'the brand picture')
+        if footer(b) != version_a:
+            raise Failure('the page ran %r at once, not A from its cache' % footer(b))
+        b.wait_for(lambda: waiting(b), 60, 'version B was not fetched in the background')
+        b.wait_for(lambda: notice_shown(b), 10, 'no notice of the new version on the opening screens')
+        log('B fetched in the background (%d bytes from the host) and offered on the brand picture'
+            % count['bytes'])
+        # On from the brand picture: a reload now would start B.
+        _, default_table = through_opening(b, None, *pics)
+        b.wait_for(lambda: notice_shown(b), 10, 'no notice of the new version before the round')
+        in_play = []
+        score_calm_round(b, default_table, lambda: in_play.append(notice_shown(b)))
+        if any(in_play):
+            raise Failure('the notice showed in play (%d of %d looks)' % (sum(in_play), len(in_play)))
+        in_editor = []
+        for _ in range(6):
+            in_editor.append(notice_shown(b))
+            time.sleep(0.2)
+        if any(in_editor):
+            raise Failure('the notice showed in the name editor')
+        name_and_save(b, default_table)
+        b.wait_for(lambda: notice_shown(b), 10, 'no notice of the new version after the save')
+        log('the notice: hidden in all %d looks in play and %d in the name editor, shown after the save'
+            % (len(in_play), len(in_editor)))
+        click(b, 'update-take')
+        b.wait_for(lambda: footer(b) == 'SHOALWARD 9.8.7-b', 30, 'taking the new version did not run it')
+        b.wait_for_canvas(pics[0], 90, 'the brand picture of B')
+        caches_now = b.evaluate_promise('caches.keys()')
+        mine = [n for n in caches_now if folder_url in n]
+        if any(n in mine for n in cache_a) or len(mine) != 1 or '9.8.7-b' not in mine[0]:
+            raise Failure('after the update the caches are %s (A had %s)' % (mine, cache_a))
+        log('taken: B runs, its cache alone is left (%r)' % mine[0].rsplit(' ', 1)[-1])
+
+        # C published and fetched while B runs; the next start takes it unasked.
+        publish(site, '9.8.8-c')
+        b.navigate(url)
+        b.wait_for_canvas(pics[0], 90, 'the brand picture')
+        b.wait_for(lambda: waiting(b), 60, 'version C was not fetched in the background')
+        b.navigate(url)
+        # Chromium lets C take over at once, or only when the worker in charge
+        # has gone idle (its 30 s idle time): the page waits for either.
+        b.wait_for(lambda: footer(b) == 'SHOALWARD 9.8.8-c', 60, 'the start with C waiting did not run C')
+        b.wait_for_canvas(pics[0], 90, 'the brand picture of C')
+        log('a version waiting at the start is taken then')
+        return b.errors
+    finally:
+        b.close()
+        server.shutdown()
+
+
+def main():
+    pics = (picture('brand.bmp'), picture('shoalward.bmp'), picture('help.bmp'), picture('controls.bmp'))
+    root = os.path.dirname(os.path.abspath(CALM_PAGE))
+    scratch = tempfile.mkdtemp(prefix='shoalward-offline-')
+    try:
+        errors, stored, saved_table, exported = installed_and_offline(root, pics, scratch)
+        errors += imported(root, pics, scratch, stored, saved_table, exported)
+        errors += updates(scratch, pics)
+    finally:
+        shutil.rmtree(scratch)
+    if errors:
+        raise Failure('the console showed errors:\n  ' + '\n  '.join(errors))
+    log('offline, updates and the scores carried away: no error in the console')
+
+
+if __name__ == '__main__':
+    run_main(main)

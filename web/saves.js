@@ -1,0 +1,267 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+//
+// The player's scores carried away: "Export" writes a file with the table (and
+// the replays and settings, none of which the page keeps yet); "Import" merges
+// such a file into the table kept in this browser, as a save of each of its
+// entries would. Written into the page (web/shell.html) by the build.
+//
+// The file is JSON:
+//   {"kind": "SHOALWARD scores", "format": 1, "game": "SHOALWARD <version>",
+//    "exported": "<ISO date>", "table": [{"name", "score", "killed", "frames"}, ...],
+//    "replays": [], "settings": []}
+// A later page may fill "replays" and "settings" in format 1; what changes the
+// meaning of a field takes a new format, which this page refuses.
+(function() {
+  'use strict';
+
+  var KIND = 'SHOALWARD scores', FORMAT = 1;
+  var MOST_BYTES = 1 << 20; // far above a table, with room for replays
+  var ENTRIES = 10, ENTRY_BYTES = 16, NAME_BYTES = 10;
+  // Where web/page.js keeps the table: the game's table file, byte for byte.
+  var DATABASE = '/saved', STORE = 'FILE_DATA', KEY = '/saved/topten';
+  var FILE_MODE = 33184; // a regular file's, as the game's own saves store it
+  var PATIENCE = 5000;
+
+  function say(text) {
+    if (typeof Module.shoalwardStatus === 'function') Module.shoalwardStatus(text);
+  }
+
+  // --- The table's bytes (src/scores/scores.cpp) -----------------------------
+
+  // The table as the game reads it from `bytes`: a short or missing file gives
+  // the default table over what it held, as loadHighScores does.
+  function readTable(bytes) {
+    var image = new Uint8Array(ENTRIES * ENTRY_BYTES);
+    if (bytes) image.set(bytes.subarray(0, image.length));
+    var view = new DataView(image.buffer);
+    var short = !bytes || bytes.length < image.length;
+    var table = [];
+    for (var i = 0; i < ENTRIES; i++) {
+      var at = i * ENTRY_BYTES, name = '';
+      for (var j = 0; j < NAME_BYTES && image[at + j] !== 0; j++) name += String.fromCharCode(image[at + j]);
+      table.push({name: short ? '' : name, score: short ? 0 : view.getInt16(at + 10, true),
+                  killed: short ? 0 : view.getInt16(at + 12, true), frames: view.getInt16(at + 14, true)});
+    }
+    if (short) table[0] = {name: 'KORAL', score: 74, killed: 13, frames: 1134};
+    return table;
+  }
+
+  function tableBytes(table) {
+    var image = new Uint8Array(ENTRIES * ENTRY_BYTES);
+    var view = new DataView(image.buffer);
+    table.forEach(function(entry, i) {
+      var at = i * ENTRY_BYTES;
+      for (var j = 0; j < entry.name.length; j++) image[at + j] = entry.name.charCodeAt(j);
+      view.setInt16(at + 10, entry.score, true);
+      view.setInt16(at + 12, entry.killed, true);
+      view.setInt16(at + 14, entry.frames, true);
+    });
+    return image;
+  }
+
+  function sameEntry(a, b) {
+    return a.name === b.name && a.score === b.score && a.killed === b.killed && a.frames === b.frames;
+  }
+
+  // Each entry as the game's save puts a round's entry into a table it has
+  // just read: into the last place when it beats it, then sorted (stably, so
+  // below older entries of the same score). An entry the table already holds
+  // is not added again. Returns how many of them the table holds afterwards
+  // that it did not hold before (one pushed out by a better one is dropped).
+  function merge(table, entries) {
+    var before = table.slice();
+    entries.forEach(function(entry) {
+      if (table.some(function(e) { return sameEntry(e, entry); })) return;
+      if (entry.score <= table[ENTRIES - 1].score) return;
+      table[ENTRIES - 1] = {name: entry.name, score: entry.score, killed: entry.killed, frames: entry.frames};
+      var order = table.map(function(e, i) { return [e, i]; });
+      order.sort(function(a, b) { return b[0].score - a[0].score || a[1] - b[1]; });
+      order.forEach(function(pair, i) { table[i] = pair[0]; });
+    });
+    return table.filter(function(e) {
+      return !before.some(function(b) { return sameEntry(b, e); });
+    }).length;
+  }
+
+  // --- The browser's storage ------------------------------------------------
+
+  // Runs `work(store, done, fail)` in one transaction of `mode`; `finished(error)`
+  // is called once, with null when the transaction completed.
+  function transaction(mode, work, finished) {
+    var over = false;
+    var end = function(error) {
+      if (over) return;
+      over = true;
+      clearTimeout(timer);
+      finished(error);
+    };
+    var timer = setTimeout(function() { end('the browser\'s storage gave no answer'); }, PATIENCE);
+    try {
+      var open = indexedDB.open(DATABASE, 21);
+      open.onupgradeneeded = function() {
+        if (!open.result.objectStoreNames.contains(STORE)) {
+          open.result.createObjectStore(STORE).createIndex('timestamp', 'timestamp', {unique: false});
+        }
+      };
+      open.onerror = function(event) {
+        event.preventDefault();
+        end('the storage did not open: ' + open.error);
+      };
+      open.onblocked = function() { end('another page holds the storage open'); };
+      open.onsuccess = function() {
+        var db = open.result;
+        var t = db.transaction([STORE], mode);
+        t.oncomplete = function() { db.close(); end(null); };
+        t.onerror = function(event) { event.preventDefault(); };
+        t.onabort = function() { db.close(); end(String(t.error)); };
+        work(t.objectStore(STORE), t);
+      };
+    } catch (e) {
+      end(String(e));
+    }
+  }
+
+  // The stored record's bytes when it is a file's (web/page.js says which are).
+  function recordBytes(record) {
+    if (!record || !(record.contents instanceof Uint8Array) || typeof record.mode !== 'number' ||
+        (record.mode & 0xf000) !== 0x8000 || !(record.timestamp instanceof Date)) {
+      return null;
+    }
+    return record.contents;
+  }
+
+  // --- Export ---------------------------------------------------------------------
+
+  function gameVersion() {
+    var footer = document.getElementById('version');
+    return footer ? footer.textContent.trim() : 'SHOALWARD';
+  }
+
+  function exportScores() {
+    var table = null;
+    transaction('readonly', function(store) {
+      var read = store.get(KEY);
+      read.onsuccess = function() { table = readTable(recordBytes(read.result)); };
+    }, function(error) {
+      if (error) {
+        console.warn('The scores could not be exported: ' + error);
+        say('The scores could not be exported: this browser does not keep them.');
+        return;
+      }
+      var text = JSON.stringify({kind: KIND, format: FORMAT, game: gameVersion(),
+                                 exported: new Date().toISOString(), table: table,
+                                 replays: [], settings: []}, null, 1) + '\n';
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
+      link.download = 'shoalward-scores.json';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+      say('The scores were exported to shoalward-scores.json.');
+    });
+  }
+
+  // --- Import ---------------------------------------------------------------------
+
+  var DAMAGED = 'This file is damaged: nothing was imported.';
+
+  function whole(value, low, high) {
+    return typeof value === 'number' && Math.floor(value) === value && value >= low && value <= high;
+  }
+
+  // The file's table, or the one line that says why it is refused.
+  function readFile(text) {
+    var file;
+    try {
+      file = JSON.parse(text);
+    } catch (e) {
+      return {refused: DAMAGED, why: 'not JSON (' + e.message + ')'};
+    }
+    if (!file || typeof file !== 'object' || file.kind !== KIND) {
+      return {refused: 'This file does not hold SHOALWARD scores: nothing was imported.', why: 'its kind is not ' + KIND};
+    }
+    if (!whole(file.format, 1, Infinity)) return {refused: DAMAGED, why: 'its format is not a number'};
+    if (file.format > FORMAT) {
+      return {refused: 'This file comes from a newer SHOALWARD: nothing was imported.', why: 'format ' + file.format};
+    }
+    var table = file.table;
+    if (!Array.isArray(table) || table.length > ENTRIES) return {refused: DAMAGED, why: 'its table is not a list of at most ten'};
+    for (var i = 0; i < table.length; i++) {
+      var e = table[i];
+      if (!e || typeof e !== 'object' || typeof e.name !== 'string' || !/^[\x20-\x7e]{0,9}$/.test(e.name) ||
+          !whole(e.score, -32768, 32767) || !whole(e.killed, -32768, 32767) || !whole(e.frames, -32768, 32767)) {
+        return {refused: DAMAGED, why: 'entry ' + (i + 1) + ' of its table is not a score'};
+      }
+    }
+    if (('replays' in file && !Array.isArray(file.replays)) || ('settings' in file && !Array.isArray(file.settings))) {
+      return {refused: DAMAGED, why: 'its replays or settings are not lists'};
+    }
+    return {table: table};
+  }
+
+  function refuse(line, why) {
+    console.warn('The scores were not imported: ' + why + '.');
+    say(line);
+  }
+
+  function importFile(file) {
+    if (file.size > MOST_BYTES) {
+      refuse('This file is too large to hold SHOALWARD scores: nothing was imported.', file.size + ' bytes');
+      return;
+    }
+    file.arrayBuffer().then(function(buffer) {
+      var text;
+      try {
+        text = new TextDecoder('utf-8', {fatal: true}).decode(buffer);
+      } catch (e) {
+        refuse(DAMAGED, 'not text');
+        return;
+      }
+      var read = readFile(text);
+      if (read.refused) {
+        refuse(read.refused, read.why);
+        return;
+      }
+      // The stored table read, merged and written back in one transaction: a
+      // save from another tab cannot come in between, and when anything fails
+      // the stored table stays as it was.
+      var added = 0;
+      transaction('readwrite', function(store) {
+        var get = store.get(KEY);
+        get.onsuccess = function() {
+          var table = readTable(recordBytes(get.result));
+          added = merge(table, read.table);
+          if (added > 0) {
+            var mode = get.result && recordBytes(get.result) ? get.result.mode : FILE_MODE;
+            store.put({timestamp: new Date(), mode: mode, contents: tableBytes(table)}, KEY);
+          }
+        };
+      }, function(error) {
+        if (error) {
+          console.warn('The scores could not be imported: ' + error);
+          say('The scores could not be imported: this browser does not keep them.');
+        } else if (added === 0) {
+          say('Nothing to import: the table already holds these scores, or better ones.');
+        } else {
+          say('Imported ' + added + (added === 1 ? ' score' : ' scores') +
+              ': the table shows them when the page is loaded again.');
+        }
+      });
+    }, function(e) {
+      refuse('This file could not be read: nothing was imported.', String(e));
+    });
+  }
+
+  var picker = document.getElementById('import-file');
+  document.getElementById('export').addEventListener('click', exportScores);
+  document.getElementById('import').addEventListener('click', function() {
+    picker.value = '';
+    picker.click();
+  });
+  picker.addEventListener('change', function() {
+    if (picker.files && picker.files[0]) importFile(picker.files[0]);
+    picker.value = '';
+  });
+})();
