@@ -199,7 +199,6 @@ bool endRound()
         endFedRound();
         return !replayStops();
     }
-    keepLastRoundReplay();
     if (scoreQualifies()) {
         // Departure: signal-saves-entry. From here until the entry is named, a
         // termination signal first leads through the editor, which saves it.
@@ -207,6 +206,7 @@ bool endRound()
         drawNameFirstBox(screen);
         SDL_Flip(screen);
     }
+    keepLastRoundReplay(); // while the box shows, before the presses count
     SDL_Delay(1000);
     serviceSignal();
     drainEvents();

@@ -140,6 +140,14 @@ cmp "$FOLDER/topten" "$WORK/topten.expected" ||
     fail "topten holds $(od -An -tx1 -v "$FOLDER/topten")"
 log "topten holds the new entry and the default one"
 
+# The round's replay is kept under the entry's name, with the entry's score
+# in its header (two bytes at 56), and as the last round's.
+entry_replay="$FOLDER/replays/$score-0-$frames-$NAME.swr"
+[ -f "$entry_replay" ] || fail "no replay kept for the entry: $(ls "$FOLDER/replays" 2>&1)"
+[ -f "$FOLDER/replays/last.swr" ] || fail "no replay of the last round"
+[ "$(od -An -td2 -j56 -N2 "$entry_replay" | tr -d ' ')" = "$score" ] || fail "the entry's replay names another score"
+log "the entry's replay is kept"
+
 # --- second run in the same folder: the name in the help's table ---
 
 start_game

@@ -331,8 +331,10 @@ BLANK_TABLE_ROW="                      "
 # The table screen: the frame picture everywhere but under the rows, and row 0
 # as given. Rows reaching past ten names' width would show here.
 shows_table() { # NAME ROW0
+    # Outside the rows, the marks of the entries with a replay, the frame of
+    # the one picked and the line of what A does, the table is its picture.
     shot "$1" && [ "$(table_row "$1" 0)" = "$2" ] &&
-        [ "$(differing_pixels_outside "$1" bmp/frame.bmp 54,47,229,196)" = 0 ]
+        [ "$(differing_pixels_outside "$1" bmp/frame.bmp 38,45,283,220)" = 0 ]
 }
 
 # Walks from the start through the opening screens into play, checking each:
