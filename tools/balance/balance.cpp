@@ -145,6 +145,21 @@ View lookAtScreen()
     return view;
 }
 
+// The player's answer as the console's buttons, pressed and released for the
+// next poll: the stick when the heading changes, B when the boost has worn off.
+void pressAnswer(const Answer& answer)
+{
+    const int stick = stickButtonFor(answer.heading);
+    if (stick >= 0 && answer.heading != playerFish().heading) {
+        pushButton(stick, true);
+        pushButton(stick, false);
+    }
+    if (answer.boost && game.boost < 4) {
+        pushButton(ButtonB, true);
+        pushButton(ButtonB, false);
+    }
+}
+
 // One round from a fresh load with the given seed, as the game's first round.
 Round playRound(PlayerKind kind, unsigned seed)
 {
@@ -165,16 +180,7 @@ Round playRound(PlayerKind kind, unsigned seed)
             round.ending = bitten ? Ending::Bitten : Ending::Lost;
             break;
         }
-        const Answer answer = decide(mind, lookAtScreen());
-        const int stick = stickButtonFor(answer.heading);
-        if (stick >= 0 && answer.heading != playerFish().heading) {
-            pushButton(stick, true);
-            pushButton(stick, false);
-        }
-        if (answer.boost && game.boost < 4) {
-            pushButton(ButtonB, true);
-            pushButton(ButtonB, false);
-        }
+        pressAnswer(decide(mind, lookAtScreen()));
         pollGameInput();
     }
     round.score = finalScore();
@@ -198,16 +204,7 @@ void recordDemoRound(unsigned seed, Replay& replay)
     PlayerMind mind = makePlayer(PlayerKind::Skilled, seed);
     for (int frame = 1;; ++frame) {
         // The player answers what the last frame showed.
-        const Answer answer = decide(mind, lookAtScreen());
-        const int stick = stickButtonFor(answer.heading);
-        if (stick >= 0 && answer.heading != playerFish().heading) {
-            pushButton(stick, true);
-            pushButton(stick, false);
-        }
-        if (answer.boost && game.boost < 4) {
-            pushButton(ButtonB, true);
-            pushButton(ButtonB, false);
-        }
+        pressAnswer(decide(mind, lookAtScreen()));
         if (frame == frameLimit) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
