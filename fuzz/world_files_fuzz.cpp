@@ -136,6 +136,7 @@ void checkAccepted(const GameState& world)
     case Format::SoundList:
     case Format::TopTen:
     case Format::Picture:
+    case Format::Replay:
         break;
     }
 }
@@ -158,6 +159,7 @@ WorldFileResult parseWorldText(const char* text, GameState& world)
     case Format::SoundList:
     case Format::TopTen:
     case Format::Picture:
+    case Format::Replay:
         break;
     }
     return {WorldFileError::None, 0, 0};
