@@ -1,6 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
+// A 32-bit build (the handheld's) must still list and look at files whose
+// inode numbers or sizes need 64 bits, or the folder reads as empty.
+#define _FILE_OFFSET_BITS 64
+
 #include "replay/file.h"
 
 #include "replay/digest.h"
