@@ -99,19 +99,21 @@ void drawTitle()
     showPicture(screen, "bmp/shoalward.bmp"); // it names Y for the table
 }
 
-// The entries with a replay get a mark; the one picked a frame, and the help line says what A does.
+// The entries with a replay get a mark; the one picked a frame, and the help
+// line says what A does. (Boxes and rectangles only: the browser's drawing
+// library has no more.)
 void drawTableMarks(int picked)
 {
+    constexpr Uint32 white = 0xFFFFFFFF;
     for (int i = 0; i < highScoreCount; ++i) {
         if (entryHasReplay(highScores[i])) {
             const Sint16 y = static_cast<Sint16>(47 + 15 * i);
-            filledTrigonRGBA(screen, 42, y, 42, static_cast<Sint16>(y + 8), 48, static_cast<Sint16>(y + 4), 255, 255,
-                             255, 255);
+            boxColor(screen, 42, static_cast<Sint16>(y + 1), 47, static_cast<Sint16>(y + 6), white);
         }
     }
     if (picked >= 0) {
         const Sint16 y = static_cast<Sint16>(45 + 15 * picked);
-        rectangleRGBA(screen, 38, y, 282, static_cast<Sint16>(y + 12), 255, 255, 255, 255);
+        rectangleColor(screen, 38, y, 282, static_cast<Sint16>(y + 12), white);
         drawText(screen, 52, 210, "A WATCH  START GO ON", -1, StyleSmall);
     }
     SDL_Flip(screen);
