@@ -42,7 +42,8 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, run_main, serve_counting  # noqa: E402
-from play import CALM_PAGE, SCALE, log, name_and_save, picture, score_calm_round, through_opening  # noqa: E402
+from play import (CALM_PAGE, SCALE, log, name_and_save, picture, score_calm_round, table_rows,  # noqa: E402
+                  through_opening)
 
 OFFLINE_PY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web', 'offline.py')
 CACHED = ['shoalward.html', 'shoalward.js', 'shoalward.wasm', 'shoalward-data.js', 'shoalward.data',
@@ -184,7 +185,7 @@ def installed_and_offline(root, pics, scratch):
         b.wait_for(lambda: b.evaluate('window.persistAsked') == 1, 10,
                    'the first save did not ask the browser to keep the storage')
         _, after_reload = through_opening(b, url, *pics)
-        if after_reload != saved_table:
+        if table_rows(after_reload) != saved_table:
             raise Failure('offline, the table after a reload is not the one saved')
         log('offline: the page loaded from the cache, played a round to a qualifying score, saved it '
             '(asking to keep the storage then) and showed it after another reload')
@@ -239,7 +240,7 @@ def imported(root, pics, scratch, stored, saved_table, exported):
                           % (entries(stored_bytes(b) or bytes(160)), entries(stored)))
         line = status(b)
         _, table = through_opening(b, url, *pics)
-        if table != saved_table:
+        if table_rows(table) != saved_table:
             raise Failure('after the import and a reload the table is not the exported one')
         log('imported into a fresh profile: %r; the same table after a reload' % line)
 

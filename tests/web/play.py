@@ -147,9 +147,20 @@ def score_calm_round(b, default_table, each_turn=None):
                       30, 'the name editor did not open (the score did not qualify)')
 
 
+def table_rows(pixels):
+    """The text of the table's ten rows: what the table after a game over shows
+    beyond the plain one (the marks of the entries with a replay, the frame of
+    the picked one, the line of what A does) is left out."""
+    rows = bytearray()
+    for i in range(10):
+        for y in range(47 + 15 * i, 47 + 15 * i + 8):
+            rows += pixels[(y * 320 + 54) * 3:(y * 320 + 230) * 3]
+    return bytes(rows)
+
+
 def name_and_save(b, default_table):
     """Names the score "ZA" in the open name editor and saves it with A; returns
-    the table that follows once the save step has finished."""
+    the rows of the table that follows once the save step has finished."""
     # Down on a space gives Z, right, up on a space gives A.
     for key in ('Down', 'Right', 'Up'):
         b.press(key)
@@ -158,8 +169,8 @@ def name_and_save(b, default_table):
     b.wait_for(lambda: (lambda c: c and b.pixel(8, 146, c) != NAME_BOX_BORDER)(b.canvas()),
                30, 'the save step did not finish: the table never followed the name editor')
     time.sleep(0.3)
-    saved_table = b.canvas()
-    if saved_table == default_table:
+    saved_table = table_rows(b.canvas())
+    if saved_table == table_rows(default_table):
         raise Failure('the table after saving shows nothing new')
     return saved_table
 
@@ -185,7 +196,7 @@ def calm_game(url, brand, title, help_page, controls, fishfood, orca):
         log('the game ended on its last picture with a link to play again')
         # The same profile, the page loaded again: the table is still there.
         _, table_after_reload = through_opening(b, url, brand, title, help_page, controls)
-        if table_after_reload != saved_table:
+        if table_rows(table_after_reload) != saved_table:
             raise Failure('after a reload the table is not the one saved')
         log('after a reload the table still shows the saved score')
         # A damaged stored table (seven bytes, not 160) is read like a short

@@ -28,7 +28,7 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, run_main, serve, store_table_entry  # noqa: E402
-from play import (PAGE, CALM_PAGE, SCALE, log, name_and_save, picture, score_calm_round,  # noqa: E402
+from play import (PAGE, CALM_PAGE, SCALE, log, name_and_save, picture, score_calm_round, table_rows,  # noqa: E402
                   through_opening)
 
 CANNOT_KEEP = 'High scores cannot be kept in this browser.'
@@ -116,7 +116,7 @@ def damaged_entry(base, url, pics, what, value):
         # The save replaced the damaged entry: a reload shows the saved table,
         # and the page has nothing to say any more.
         _, after_reload = through_opening(b, url, *pics)
-        if after_reload != saved:
+        if table_rows(after_reload) != saved:
             raise Failure('with %s the save did not replace the stored entry' % what)
         if status(b):
             raise Failure('after the damaged entry was replaced the page still says %r' % status(b))
