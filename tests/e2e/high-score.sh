@@ -177,6 +177,19 @@ saved_names() {
     done
 }
 
+# The table's first row as the screen shows it, read from topten's first
+# record: the round named Y may have beaten ZED, depending on its frames.
+top_row() {
+    local bytes name="" b
+    read -r -a bytes <<<"$(dd if="$FOLDER/topten" bs=16 count=1 2>/dev/null | od -An -v -tu1)"
+    for b in "${bytes[@]:0:10}"; do
+        [ "$b" != 0 ] || break
+        name+=$(printf "\\x$(printf %x "$b")")
+    done
+    printf '%-9s %3d %3d %4d' "$name" $((bytes[12] + 256 * bytes[13])) \
+        $((bytes[10] + 256 * bytes[11])) $((bytes[14] + 256 * bytes[15]))
+}
+
 new_round_playing() { # NAME
     shot "$1" && ! overlay_shown "$1" && [ "$(text_at "$1" 44 190 "$STYLE_MESSAGE" 14)" != "JOYSTICK EDITS" ] &&
         [[ $(frame_counter "$1") =~ ^[0-9]{8}$ ]] && [ "$(saved_counter "$1")" -lt "$ENOUGH" ]
@@ -211,7 +224,7 @@ expect_stderr_ends_with "caught signal 1" "yarr, going down with the ship"
 # --- fourth run: a hangup in the name editor saves the name as it stands ---
 
 start_game
-through_opening_screens "$row0"
+through_opening_screens "$(top_row)"
 key Return
 save_fish
 quit_chord
