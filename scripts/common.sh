@@ -38,10 +38,11 @@ ensure_packages() {
 # builds without the tests. libsdl1.2-compat-dev is named explicitly: otherwise
 # apt may pick the classic SDL 1.2 build, which cannot scale a window. The
 # picture generator writes the desktop icons with libpng. The game links libX11
-# itself, to leave cleanly when the X server goes away.
+# itself, to leave cleanly when the X server goes away. shoalward-replay films
+# rounds into GIF pictures with giflib.
 PLAY_PACKAGES=(
     build-essential cmake pkg-config
-    libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libpng-dev libx11-dev
+    libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libpng-dev libx11-dev libgif-dev
 )
 
 # What scripts/package needs: dpkg-shlibdeps (dpkg-dev) for the dependencies.

@@ -115,8 +115,8 @@ void paceNextFrame()
         SDL_Delay(paceFrame(framePeriod));
         return;
     }
-    if (watch.show == ReplayShow::Headless) {
-        return; // a check runs as fast as it can
+    if (watch.show == ReplayShow::Headless || watch.show == ReplayShow::Filmed) {
+        return; // a check or a film runs as fast as it can
     }
     takeWatcherControls();
     bool shownPaused = false;

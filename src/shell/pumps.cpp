@@ -6,6 +6,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "platform/web.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
@@ -242,6 +243,9 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
             if (SDL_GetTicks() - since >= idleMs) {
                 return TitleChoice::Idle;
             }
+            if (webTakeWatchRequest()) {
+                return TitleChoice::WatchGiven;
+            }
             restAfterEmptyPoll();
             continue;
         }
@@ -272,6 +276,9 @@ TableChoice waitForTableButton()
     for (;;) {
         SDL_Event event;
         if (!nextEvent(&event)) {
+            if (webTakeWatchRequest()) {
+                return TableChoice::WatchGiven;
+            }
             restAfterEmptyPoll();
             continue;
         }
