@@ -63,6 +63,8 @@ TEST_PACKAGES=(
     xvfb xauth xdotool imagemagick x11-utils sox
     clang libclang-rt-14-dev clang-format
     "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils reuse
+    # tools/colour-vision: the colour-blind and greyscale views of a screenshot
+    python3-colorspacious python3-pil
 )
 
 # Configures and builds everything in $BUILD_DIR; "$@" are further -D options.
