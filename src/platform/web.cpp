@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 // The browser build's side of the hooks in web.h, the two box shapes that the
-// browser's SDL draws a pixel short with blurred edges, and the two mixer calls
-// it leaves out (they throw "TODO" there); and the joystick the page's own
-// controls (web/controls.js) stand for, whose buttons src/input/webcontrols.cpp
-// presses.
+// browser's SDL draws a pixel short with blurred edges, the circle it lacks,
+// and the two mixer calls it leaves out (they throw "TODO" there); and the
+// joystick the page's own controls (web/controls.js) stand for, whose buttons
+// src/input/webcontrols.cpp presses.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/web.h"
@@ -187,6 +187,68 @@ extern "C" int boxColor(SDL_Surface* dst, Sint16 x1, Sint16 y1, Sint16 x2, Sint1
 {
     SDL_Rect r = boxRect(x1, y1, x2, y2);
     return SDL_FillRect(dst, &r, mapColour(dst, color));
+}
+
+// The browser's SDL has no SDL_gfx circle (the map's ring round the player):
+// the desktop's, point for point (the midpoint rule over one octant, mirrored
+// eight ways, each point plotted once, clipped), in opaque colours only, as
+// the game draws its circles.
+extern "C" int circleColor(SDL_Surface* dst, Sint16 x, Sint16 y, Sint16 rad, Uint32 color)
+{
+    if (rad < 0) {
+        return -1;
+    }
+    const Uint32 colour = SDL_MapRGB(dst->format, static_cast<Uint8>(color >> 24), static_cast<Uint8>(color >> 16),
+                                     static_cast<Uint8>(color >> 8));
+    const SDL_Rect& clip = dst->clip_rect;
+    auto plot = [&](int px, int py) {
+        if (px < clip.x || py < clip.y || px >= clip.x + clip.w || py >= clip.y + clip.h) {
+            return;
+        }
+        SDL_Rect r{static_cast<Sint16>(px), static_cast<Sint16>(py), 1, 1};
+        SDL_FillRect(dst, &r, colour);
+    };
+    if (rad == 0) {
+        plot(x, y);
+        return 0;
+    }
+    int cx = 0;
+    int cy = rad;
+    int df = 1 - rad;
+    int dE = 3;
+    int dSE = -2 * rad + 5;
+    do {
+        if (cx > 0) {
+            plot(x - cx, y + cy);
+            plot(x + cx, y + cy);
+            plot(x - cx, y - cy);
+            plot(x + cx, y - cy);
+        } else {
+            plot(x, y - cy);
+            plot(x, y + cy);
+        }
+        if (cx > 0 && cx != cy) {
+            plot(x - cy, y + cx);
+            plot(x + cy, y + cx);
+            plot(x - cy, y - cx);
+            plot(x + cy, y - cx);
+        } else if (cx == 0) {
+            plot(x - cy, y);
+            plot(x + cy, y);
+        }
+        if (df < 0) {
+            df += dE;
+            dE += 2;
+            dSE += 2;
+        } else {
+            df += dSE;
+            dE += 2;
+            dSE += 4;
+            --cy;
+        }
+        ++cx;
+    } while (cx <= cy);
+    return 0;
 }
 
 extern "C" int rectangleColor(SDL_Surface* dst, Sint16 x1, Sint16 y1, Sint16 x2, Sint16 y2, Uint32 color)
