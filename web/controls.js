@@ -6,8 +6,8 @@
 // console's buttons. It is written into the page (web/shell.html) by the
 // build, ahead of the game's script, so the picture has its size before the
 // first frame. The game itself is not told about any of this: the buttons
-// reach it as joystick 0's events through webPressButton (src/platform/web.cpp),
-// the same queue the keyboard's events go through.
+// reach it as joystick 0's events through webPressButton
+// (src/input/webcontrols.cpp), the same queue the keyboard's events go through.
 (function() {
   'use strict';
 
@@ -98,7 +98,7 @@
   document.addEventListener('fullscreenchange', fit);
   fit();
 
-  // "Full window" and Alt+Return (src/platform/web.cpp): the whole page in
+  // "Full window" and Alt+Return (src/platform/web/page.cpp): the whole page in
   // full screen, fitted by the same rule; again to leave it.
   function toggleFullWindow() {
     if (document.fullscreenElement) {
