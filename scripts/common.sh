@@ -88,3 +88,21 @@ build_web_page() {
     cmake -S "$REPO_DIR" --preset web -B "$WEB_BUILD_DIR" -DSHOALWARD_RUNTIME_FROM="$native/game"
     cmake --build "$WEB_BUILD_DIR" -j "$JOBS"
 }
+
+# The project's version, from the project() line of CMakeLists.txt (its one
+# place); fails when the line names none.
+project_version() {
+    local version
+    version=$(sed -n 's/^project(shoalward VERSION \([0-9.]*\) .*/\1/p' "$REPO_DIR/CMakeLists.txt")
+    [ -n "$version" ] || { echo "no version in the project() line of CMakeLists.txt" >&2; return 1; }
+    echo "$version"
+}
+
+# Messages of the test stages and the release: STAGE names the script in them,
+# start_clock starts the seconds they show.
+STAGE=${STAGE:-$(basename "$0")}
+STAGE_START=$(date +%s)
+start_clock() { STAGE_START=$(date +%s); }
+elapsed() { echo $(( $(date +%s) - STAGE_START )); }
+say() { echo "$STAGE [$(elapsed) s] $*"; }
+fail() { echo "$STAGE: FAIL: $*" >&2; exit 1; }
