@@ -119,25 +119,25 @@ NameStep nameButton(Uint8 button)
     switch (button) {
     case ButtonUp:
         c = nextLetter(c);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     case ButtonDown:
         c = previousLetter(c);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     case ButtonLeft:
         moveNameCursor(-1);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     case ButtonRight:
         moveNameCursor(+1);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     case ButtonL:
     case ButtonR:
-        return pressShoulder(button) ? NameStep::Quit : NameStep::GoesOn;
+        return pressShoulder(button) ? NameStep::Quit : NameStep::GoOn;
     case ButtonA:
         lastSaveResult = saveHighScore();
         return NameStep::Saved;
     default:
         pressVolume(button);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     }
 }
 
@@ -482,7 +482,7 @@ NameStep editNameStep(SDL_Surface* dst)
     drawNameEditor(dst);
     SDL_Event event;
     if (!nextEditorEvent(&event)) {
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     }
     if (event.type == SDL_JOYBUTTONDOWN) {
         return nameButton(event.jbutton.button);
@@ -498,7 +498,7 @@ NameStep editNameStep(SDL_Surface* dst)
         lastSaveResult = saveHighScore();
         return NameStep::SavedThenQuit;
     }
-    return NameStep::GoesOn;
+    return NameStep::GoOn;
 }
 
 bool scoreQualifies()

@@ -42,7 +42,7 @@ void showHighScores(SDL_Surface* dst);
 void showSaveFailure(SDL_Surface* dst, SaveResult result);
 // What one step of the name editor came to: it goes on, the quit chord, A
 // saved the name, or the quit event saved it and the game is to end.
-enum class NameStep : uint8_t { GoesOn, Quit, Saved, SavedThenQuit };
+enum class NameStep : uint8_t { GoOn, Quit, Saved, SavedThenQuit };
 // One redraw of the name editor and at most one event; a pending termination
 // signal saves the name as it stands (SavedThenQuit) instead.
 NameStep editNameStep(SDL_Surface* dst);
