@@ -28,7 +28,7 @@
 #include <iterator>
 
 ScoreEntry highScores[highScoreCount] = {};
-ScoreEntry roundEntry = {{' '}, 0, 0, 0};
+RoundEntry roundEntry = {{' '}, 0, 0, 0};
 int16_t nameCursor = 0;
 SaveResult lastSaveResult = SaveResult::Saved;
 
@@ -105,7 +105,7 @@ void drawNameEditor(SDL_Surface* dst)
     char text[40];
     std::snprintf(text, sizeof text, "%-9s", roundEntry.name);
     drawText(dst, 12, 152, text, nameCursor, StyleTable);
-    std::snprintf(text, sizeof text, "%3d %3d %4d", roundEntry.killed, roundEntry.score, roundEntry.frames);
+    std::snprintf(text, sizeof text, "%3d %3d %4d", roundEntry.killed, roundEntry.pointsBeforeKills, roundEntry.frames);
     drawText(dst, 91, 152, text, -1, StyleTable);
     drawText(dst, 44, 190, "JOYSTICK EDITS", -1, StyleMessage);
     drawText(dst, 34, 206, "A TO SAVE AND EXIT", -1, StyleMessage);

@@ -15,7 +15,15 @@
 
 inline constexpr int nameLastCursor = 8; // names hold at most nine characters
 
-extern ScoreEntry roundEntry; // filled by finishRound; its name is edited in place
+// The finished round as the name editor shows it. Its points are those before
+// the kills' share is taken off; the table gets the final score instead.
+struct RoundEntry {
+    char name[10]; // zero-ended, edited in place
+    int16_t pointsBeforeKills;
+    int16_t killed;
+    int16_t frames;
+};
+extern RoundEntry roundEntry; // filled by finishRound
 extern int16_t nameCursor;
 
 void loadHighScores();

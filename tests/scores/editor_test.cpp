@@ -139,7 +139,7 @@ TEST_F(EditorTest, VolumeButtonsWorkInTheEditor)
 TEST_F(EditorTest, AQualifyingScoreIsNamedSavedAndShownOverThePicture)
 {
     game.rescuePoints = 150;
-    roundEntry.score = 160;
+    roundEntry.pointsBeforeKills = 160;
     roundEntry.killed = 40;
     roundEntry.frames = 900;
     highScores[0] = {"KORAL", 74, 13, 1134};
