@@ -241,7 +241,7 @@ TEST_F(EditorDeathTest, LAndRTogetherLeaveWithoutSaving)
             enterHighScore(screen);
             std::abort();
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "^$");
     EXPECT_FALSE(fs::exists("topten")) << "nothing was saved";
 }
 
@@ -259,7 +259,7 @@ TEST_F(EditorDeathTest, ClosingTheWindowSavesTheEntryAndLeaves)
             enterHighScore(screen);
             std::abort();
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "^$");
     ASSERT_EQ(fs::file_size("topten"), 160u);
     loadHighScores();
     EXPECT_STREQ(highScores[0].name, "AZ") << "the name as it stood";

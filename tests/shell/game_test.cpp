@@ -90,7 +90,7 @@ using ExitPathDeathTest = ::testing::Test;
 
 TEST_F(ExitPathDeathTest, ExitToMenuEndsWithStatusZeroWhenThereIsNoMenu)
 {
-    EXPECT_EXIT(exitToMenu(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exitToMenu(), ::testing::ExitedWithCode(0), "^$") << "the game ends without a word";
 }
 
 TEST_F(ExitPathDeathTest, TerminationSignalsPrintTheTwoMessagesAndExitCleanly)
