@@ -11,7 +11,8 @@
 (function() {
   'use strict';
 
-  // The console's button numbers (src/input/buttons.h).
+  // The console's button numbers (src/input/buttons.h; scripts/check-button-tables
+  // checks this copy, the pad table and the stick below against the game's).
   var Up = 0, UpLeft = 1, Left = 2, DownLeft = 3, Down = 4, DownRight = 5, Right = 6, UpRight = 7;
   var Start = 8, Select = 9, L = 10, R = 11, A = 12, B = 13, X = 14, Y = 15;
   var VolumeUp = 16, VolumeDown = 17, Click = 18;
