@@ -6,6 +6,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/keyboard.h"
+#include "render/surfaces.h"
 #include "replay/session.h"
 #if SHOALWARD_PADS
 #include "input/pad.h"
@@ -70,6 +71,10 @@ bool nextLiveEvent(SDL_Event* event)
 #endif
         if (SDL_PollEvent(event) == 0) {
             return false;
+        }
+        if (event->type == SDL_VIDEOEXPOSE || event->type == SDL_VIDEORESIZE) {
+            presentScreenAgain();
+            continue;
         }
         if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
             if (translateKeyEvent(event)) {

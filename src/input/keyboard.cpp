@@ -174,6 +174,7 @@ bool translateKey(const SDL_KeyboardEvent& key, SDL_Event* out)
             // Departure: kept-settings (see settings.h): the next run starts so too.
             settings.fullScreen = !settings.fullScreen;
             saveSettings();
+            presentScreenAgain();
         }
         returnWasToggle = true;
         return false;
