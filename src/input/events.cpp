@@ -72,6 +72,8 @@ bool nextLiveEvent(SDL_Event* event)
         if (SDL_PollEvent(event) == 0) {
             return false;
         }
+        // Departure: full-screen-redraw. What the window system lost or
+        // resized is shown again at once, not at the next picture.
         if (event->type == SDL_VIDEOEXPOSE || event->type == SDL_VIDEORESIZE) {
             presentScreenAgain();
             continue;

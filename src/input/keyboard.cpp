@@ -174,6 +174,8 @@ bool translateKey(const SDL_KeyboardEvent& key, SDL_Event* out)
             // Departure: kept-settings (see settings.h): the next run starts so too.
             settings.fullScreen = !settings.fullScreen;
             saveSettings();
+            // Departure: full-screen-redraw. The window changed size under a
+            // still picture: show it again, scaled to the new size.
             presentScreenAgain();
         }
         returnWasToggle = true;
