@@ -73,10 +73,10 @@ bool nextLiveEvent(SDL_Event* event)
             return false;
         }
         // Departure: full-screen-redraw. What the window system lost or
-        // resized is shown again at once, not at the next picture.
+        // resized is shown again at once, not at the next picture; the event
+        // still goes on to the pump, which passes over it.
         if (event->type == SDL_VIDEOEXPOSE || event->type == SDL_VIDEORESIZE) {
             presentScreenAgain();
-            continue;
         }
         if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
             if (translateKeyEvent(event)) {

@@ -130,11 +130,11 @@ launch_game() { # [ENV OPTION...]
 # the window and carries out full screen. Waits until it has taken the screen
 # (its check window named on the root window).
 WM_PID=
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_wm() {
     openbox --sm-disable >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    wait_for_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    poll_for "$WAIT_SECONDS" wait_for_wm || fail "the window manager did not start: $(cat "$WORK/wm.log")"
+    poll_for "$WAIT_SECONDS" wm_running || fail "the window manager did not start: $(cat "$WORK/wm.log")"
     log "window manager pid $WM_PID"
 }
 
