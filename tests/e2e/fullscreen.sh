@@ -88,7 +88,9 @@ on_and_off() {
 
 at_start() {
     printf 'f:1\n' >"$FOLDER/settings"
-    WINDOW_SIZE=1024x768 start_game
+    # The window may show at its own size for a moment before the window
+    # manager makes it fill the screen.
+    WINDOW_SIZE=any start_game
     wait_until "the brand picture in full screen" full_screen_shows brand-full bmp/brand.bmp
     through_opening_screens "$DEFAULT_TABLE_ROW"
     in_full_screen || fail "the game left full screen by itself"

@@ -145,7 +145,7 @@ window_geometry() {
 }
 
 # Starts the game (with launch_game, or the launcher function given) and waits
-# for its window, which must be 960x720 (or WINDOW_SIZE).
+# for its window, which must be 960x720 (or WINDOW_SIZE; any: whatever size).
 start_game() { # [LAUNCHER]
     "${1:-launch_game}"
     local deadline=$((SECONDS + WAIT_SECONDS))
@@ -157,7 +157,8 @@ start_game() { # [LAUNCHER]
     done
     local size
     size=$(xwininfo -id "$WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-    [ "$size" = "${WINDOW_SIZE:-960x720}" ] || fail "the window is $size, not ${WINDOW_SIZE:-960x720}"
+    [ "$size" = "${WINDOW_SIZE:-960x720}" ] || [ "${WINDOW_SIZE:-}" = any ] ||
+        fail "the window is $size, not ${WINDOW_SIZE:-960x720}"
     # Keys go to the window with the input focus; without a window manager nothing gives it.
     xdotool windowfocus "$WINDOW"
     log "game pid $GAME_PID, window $WINDOW"
