@@ -3,7 +3,6 @@
 
 #include "input/buttons.h"
 
-#include "sound/sound.h"
 #include "world/world.h"
 
 bool pressShoulder(Uint8 button)
@@ -23,17 +22,6 @@ void releaseShoulder(Uint8 button)
     } else if (button == ButtonR) {
         game.rightHeld = 0;
     }
-}
-
-bool pressVolume(Uint8 button)
-{
-    if (button != ButtonVolumeUp && button != ButtonVolumeDown) {
-        return false;
-    }
-    // Departure: volume-ladder (see sound.cpp): one audible step per press.
-    changeVolume(volumeStepFrom(volume, button == ButtonVolumeUp));
-    playSound(SoundBite, 0);
-    return true;
 }
 
 namespace {

@@ -44,5 +44,3 @@ bool isPauseRequest(const SDL_Event& event);
 bool pressShoulder(Uint8 button);
 // L or R went up: clears its held flag. Other buttons change nothing.
 void releaseShoulder(Uint8 button);
-// Volume up or down: moves the volume and plays the feedback sound. False for other buttons.
-bool pressVolume(Uint8 button);

@@ -6,6 +6,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/keyboard.h"
+#include "render/surfaces.h"
 #include "replay/session.h"
 #if SHOALWARD_PADS
 #include "input/pad.h"
@@ -70,6 +71,12 @@ bool nextLiveEvent(SDL_Event* event)
 #endif
         if (SDL_PollEvent(event) == 0) {
             return false;
+        }
+        // Departure: full-screen-redraw. What the window system lost or
+        // resized is shown again at once, not at the next picture; the event
+        // still goes on to the pump, which passes over it.
+        if (event->type == SDL_VIDEOEXPOSE || event->type == SDL_VIDEORESIZE) {
+            presentScreenAgain();
         }
         if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
             if (translateKeyEvent(event)) {

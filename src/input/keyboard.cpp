@@ -4,6 +4,7 @@
 #include "input/keyboard.h"
 
 #include "input/buttons.h"
+#include "input/settings.h"
 #include "render/surfaces.h"
 
 namespace {
@@ -169,7 +170,14 @@ bool translateKey(const SDL_KeyboardEvent& key, SDL_Event* out)
         return down;
     }
     if (sym == SDLK_RETURN && down && (key.keysym.mod & KMOD_ALT) != 0) {
-        SDL_WM_ToggleFullScreen(screen);
+        if (SDL_WM_ToggleFullScreen(screen) != 0) {
+            // Departure: kept-settings (see settings.h): the next run starts so too.
+            settings.fullScreen = !settings.fullScreen;
+            saveSettings();
+            // Departure: full-screen-redraw. The window changed size under a
+            // still picture: show it again, scaled to the new size.
+            presentScreenAgain();
+        }
         returnWasToggle = true;
         return false;
     }

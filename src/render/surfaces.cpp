@@ -24,6 +24,13 @@ void applyFullClip()
     SDL_SetClipRect(screen, &clipRect);
 }
 
+void presentScreenAgain()
+{
+    if (screen != nullptr) {
+        SDL_Flip(screen);
+    }
+}
+
 namespace {
 
 int32_t littleEndian32(const unsigned char* bytes)

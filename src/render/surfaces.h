@@ -34,6 +34,12 @@ extern SDL_Surface* fontAtlas;    // bmp/alpha.bmp, keyed
 // Sets clipRect to the whole screen again and applies it to `screen`.
 void applyFullClip();
 
+// Shows the screen's last picture again, scaled to the window as it is now:
+// after the window went full screen or back, or when the window system lost
+// what the window showed. The screen always holds the last picture flipped, so
+// nothing is drawn anew.
+void presentScreenAgain();
+
 // Departure: picture-size-bound. SDL's loader allocates what a BMP's header
 // claims before it reads a pixel, so a few bytes claiming 65535x65535 have it
 // ask for gigabytes. Nothing the game shows is wider or taller than this, by a

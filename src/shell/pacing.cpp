@@ -5,6 +5,7 @@
 
 #include "input/buttons.h"
 #include "input/events.h"
+#include "input/settings.h"
 #include "render/font.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
@@ -30,6 +31,26 @@ Uint32 paceFrameAt(Uint32 now, Uint32 period)
 Uint32 paceFrame(Uint32 period)
 {
     return paceFrameAt(SDL_GetTicks(), period);
+}
+
+Uint32 framePeriodAtSpeed(int speedPercent, Uint32& carry)
+{
+    if (speedPercent >= 100 || speedPercent <= 0) {
+        return framePeriod; // full speed: the period the game has always had
+    }
+    // In hundredths of a millisecond: 6471 at 85%, 7857 at 70%.
+    const Uint32 hundredths =
+        (framePeriod * 100 * 100 + static_cast<Uint32>(speedPercent) / 2) / static_cast<Uint32>(speedPercent);
+    carry += hundredths;
+    const Uint32 period = carry / 100;
+    carry %= 100;
+    return period;
+}
+
+Uint32 playFramePeriod()
+{
+    static Uint32 carry = 0;
+    return framePeriodAtSpeed(settings.speedPercent, carry);
 }
 
 namespace {
@@ -112,7 +133,10 @@ void drawReplayLabel()
 void paceNextFrame()
 {
     if (!feeding()) {
-        SDL_Delay(paceFrame(framePeriod));
+        // The speed's period is taken only when a new pair of frames begins,
+        // so that its carried fraction counts once per period.
+        const Uint32 now = SDL_GetTicks();
+        SDL_Delay(paceFrameAt(now, now < nextFrameDue ? framePeriod : playFramePeriod()));
         return;
     }
     if (watch.show == ReplayShow::Headless || watch.show == ReplayShow::Filmed) {

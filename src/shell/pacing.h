@@ -14,6 +14,16 @@ inline constexpr Uint32 framePeriod = 55; // ms; frames are paced two per period
 
 extern Uint32 nextFrameDue;
 
+// The pause between two pairs of frames while the player plays, at the game
+// speed of the settings: 55 ms at 100%, 55/0.85 at 85%, 55/0.7 at 70%. The
+// speed slows only the clock between frames; the frame step, the rules and the
+// replays are the same at every speed. The periods are whole milliseconds, the
+// fraction carried from one to the next so that they average the exact one.
+Uint32 playFramePeriod();
+// The same for a given speed, with the fraction carried in `carry` (hundredths
+// of a millisecond).
+Uint32 framePeriodAtSpeed(int speedPercent, Uint32& carry);
+
 // Milliseconds to sleep before the next frame; moves the due time only when it
 // has been reached. paceFrameAt is the same rule at a given time.
 Uint32 paceFrame(Uint32 period);

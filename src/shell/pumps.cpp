@@ -6,6 +6,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "input/settings.h"
 #include "platform/web.h"
 #include "render/picture.h"
 #include "render/surfaces.h"

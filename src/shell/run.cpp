@@ -8,6 +8,7 @@
 #include "exit/display.h"
 #include "exit/exit.h"
 #include "input/events.h"
+#include "input/settings.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
@@ -41,7 +42,12 @@ void startUp()
 {
     printBanner();
     catchTerminationSignals();
+    // Departure: kept-settings (see settings.h): the player's volume and full
+    // screen, read before the effects load and the window opens.
+    loadSettings();
     loadSounds();
+    volume = settings.volume;
+    setChunkVolumes(volume);
     const auto seed = static_cast<unsigned>(std::time(nullptr));
     seedRandom(seed);
     recordSessionSeed(seed);
@@ -55,6 +61,9 @@ void startUp()
     }
     catchLostDisplay();
     openGameScreen();
+    if (settings.fullScreen && SDL_WM_ToggleFullScreen(screen) == 0) {
+        std::fputs("settings: full screen is not available here: playing in a window\n", stderr);
+    }
     joystick = SDL_JoystickOpen(0);
     if (joystick == nullptr) {
         std::fprintf(stderr, "Err joystick: %s\n", SDL_GetError());

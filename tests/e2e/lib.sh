@@ -64,6 +64,10 @@ stop_game() {
 
 cleanup() {
     stop_game
+    if [ -n "$WM_PID" ]; then
+        kill "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
+    fi
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -122,8 +126,26 @@ launch_game() { # [ENV OPTION...]
     GAME_PID=$!
 }
 
+# A light window manager on the test's X server, as a desktop has: it frames
+# the window and carries out full screen. Waits until it has taken the screen
+# (its check window named on the root window).
+WM_PID=
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+start_wm() {
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    poll_for "$WAIT_SECONDS" wm_running || fail "the window manager did not start: $(cat "$WORK/wm.log")"
+    log "window manager pid $WM_PID"
+}
+
+# The game window's place and size on the screen, as X,Y WxH.
+window_geometry() {
+    xwininfo -id "$WINDOW" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x "," y " " w "x" h }'
+}
+
 # Starts the game (with launch_game, or the launcher function given) and waits
-# for its window, which must be 960x720.
+# for its window, which must be 960x720 (or WINDOW_SIZE; any: whatever size).
 start_game() { # [LAUNCHER]
     "${1:-launch_game}"
     local deadline=$((SECONDS + WAIT_SECONDS))
@@ -135,8 +157,9 @@ start_game() { # [LAUNCHER]
     done
     local size
     size=$(xwininfo -id "$WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-    [ "$size" = 960x720 ] || fail "the window is $size, not 960x720"
-    # Keys go to the window with the input focus; there is no window manager to give it.
+    [ "$size" = "${WINDOW_SIZE:-960x720}" ] || [ "${WINDOW_SIZE:-}" = any ] ||
+        fail "the window is $size, not ${WINDOW_SIZE:-960x720}"
+    # Keys go to the window with the input focus; without a window manager nothing gives it.
     xdotool windowfocus "$WINDOW"
     log "game pid $GAME_PID, window $WINDOW"
 }

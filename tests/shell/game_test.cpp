@@ -5,6 +5,7 @@
 #include "input/events.h"
 #include "scores/scores.h"
 #include "shell/game.h"
+#include "shell/pacing.h"
 #include "support/fixtures.h"
 #include "world/rules.h"
 
@@ -28,6 +29,25 @@ TEST(PaceFrame, SleepsTowardTheDueTimeAndMovesItOnlyWhenReached)
     EXPECT_EQ(paceFrameAt(1110, 55), 0u);
     EXPECT_EQ(nextFrameDue, 1165u);
     nextFrameDue = 0;
+}
+
+TEST(PaceFrame, ASlowerSpeedLengthensThePeriodByItsShareOnAverage)
+{
+    struct Case {
+        int speed;
+        Uint32 firstPeriod;
+        Uint32 thousandPeriods; // 55 s divided by the speed, to a hundredth of a millisecond a period
+    };
+    for (const Case c : {Case{100, 55, 55000}, Case{85, 64, 64710}, Case{70, 78, 78570}}) {
+        Uint32 carry = 0;
+        Uint32 total = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const Uint32 period = framePeriodAtSpeed(c.speed, carry);
+            EXPECT_TRUE(period == c.firstPeriod || period == c.firstPeriod + 1) << c.speed << " " << period;
+            total += period;
+        }
+        EXPECT_EQ(total, c.thousandPeriods) << c.speed;
+    }
 }
 
 TEST(PaceFrame, AFrameLateByMoreThanAPeriodDoesNotSleep)

@@ -14,9 +14,11 @@
 //   rounds N               play N rounds: after a round ends, A at the game-over box starts the next
 //   record FILE            write the session's replay of the last round played to FILE
 #include "input/buttons.h"
+#include "input/settings.h"
 #include "replay/file.h"
 #include "replay/session.h"
 #include "shell/game.h"
+#include "shell/pacing.h"
 #include "shell/pumps.h"
 #include "shell/replays.h"
 #include "sound/sound.h"
@@ -28,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -110,10 +113,23 @@ const char* endCause(bool quit)
 
 int main(int argc, char** argv)
 {
+    // --speed N plays the round at the game speed N (100, 85 or 70): the
+    // frames are paced as the game paces them, on a clock of the driver's own
+    // that moves by the pauses the pacing asks for, and the time the round
+    // would have taken is printed on stderr; stdout is the same at every speed.
+    int speed = 100;
+    if (argc == 5 && std::strcmp(argv[1], "--speed") == 0) {
+        speed = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::cerr << "usage: replay_driver SCRIPT GAME_DIR\n";
+        std::cerr << "usage: replay_driver [--speed N] SCRIPT GAME_DIR\n";
         return 2;
     }
+    settings.speedPercent = speed;
+    Uint32 pacedTicks = 0;
+    Uint32 carry = 0;
     Script script;
     if (!readScript(argv[1], script)) {
         return 2;
@@ -150,6 +166,8 @@ int main(int argc, char** argv)
             SDL_PushEvent(&leave);
         }
         const bool quit = runFrame() == PumpResult::Quit;
+        pacedTicks += paceFrameAt(
+            pacedTicks, pacedTicks < nextFrameDue ? framePeriod : framePeriodAtSpeed(settings.speedPercent, carry));
         if (script.reports.count(frame) != 0) {
             std::printf("frame %d player %d %d heading %d saved %d killed %d rescue %d active %d%s\n", frame,
                         playerFish().x, playerFish().y, playerFish().heading, game.savedCount, game.killedCount,
@@ -175,6 +193,10 @@ int main(int argc, char** argv)
     }
     std::printf("end %s after %d frames: frameCount %d saved %d killed %d rescue %d final %d\n", cause, frame,
                 game.frameCount, game.savedCount, game.killedCount, game.rescuePoints, finalScore());
+    if (speed != 100) {
+        std::fprintf(stderr, "paced at %d%%: %d frames in %u ms of the game's clock, %.2f ms a frame\n", speed, frame,
+                     pacedTicks, static_cast<double>(pacedTicks) / frame);
+    }
     // A report the round ended before is a script that no longer says what it
     // checks: the round's course changed under it, or the script was wrong.
     int status = 0;

@@ -1,0 +1,493 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+#include "input/settings.h"
+
+#include "data/scanner.h"
+#include "data/textfile.h"
+#include "input/buttons.h"
+#include "input/pad.h"
+#include "sound/sound.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+Settings settings = defaultSettings();
+bool settingsKept = false;
+
+namespace {
+
+constexpr int16_t none = SDLK_UNKNOWN;
+
+// The names of the console's buttons in the file's remarks and the complaints.
+constexpr const char* buttonNames[consoleButtonCount] = {
+    "up", "up-left", "left", "down-left", "down", "down-right", "right",     "up-right",    "start",       "select",
+    "L",  "R",       "A",    "B",         "X",    "Y",          "volume up", "volume down", "stick click",
+};
+
+// The volume buttons' ladder: a volume off it is no volume a player can reach.
+bool onVolumeLadder(int value)
+{
+    if (value == loadVolume) {
+        return true;
+    }
+    for (int at = 0;; at += volumeStepFrom(at, true)) {
+        if (at == value) {
+            return true;
+        }
+        if (volumeStepFrom(at, true) == 0) {
+            return false;
+        }
+    }
+}
+
+struct NamedKey {
+    int key;
+    const char* name;
+};
+
+// Keys whose name is not their own character; in capitals, digits and spaces,
+// the glyphs the game's font has.
+// clang-format off
+constexpr NamedKey namedKeys[] = {
+    {SDLK_BACKSPACE, "BACKSPACE"}, {SDLK_TAB, "TAB"}, {SDLK_CLEAR, "CLEAR"}, {SDLK_RETURN, "ENTER"},
+    {SDLK_PAUSE, "PAUSE"}, {SDLK_SPACE, "SPACE"}, {SDLK_EXCLAIM, "EXCLAIM"}, {SDLK_QUOTEDBL, "QUOTE 2"},
+    {SDLK_HASH, "HASH"}, {SDLK_DOLLAR, "DOLLAR"}, {SDLK_AMPERSAND, "AMPERSAND"}, {SDLK_QUOTE, "QUOTE"},
+    {SDLK_LEFTPAREN, "PAREN L"}, {SDLK_RIGHTPAREN, "PAREN R"}, {SDLK_ASTERISK, "STAR"}, {SDLK_PLUS, "PLUS"},
+    {SDLK_COMMA, "COMMA"}, {SDLK_MINUS, "MINUS"}, {SDLK_PERIOD, "PERIOD"}, {SDLK_SLASH, "SLASH"},
+    {SDLK_COLON, "COLON"}, {SDLK_SEMICOLON, "SEMICOLON"}, {SDLK_LESS, "LESS"}, {SDLK_EQUALS, "EQUALS"},
+    {SDLK_GREATER, "GREATER"}, {SDLK_QUESTION, "QUESTION"}, {SDLK_AT, "AT"}, {SDLK_LEFTBRACKET, "BRACKET L"},
+    {SDLK_BACKSLASH, "BACKSLASH"}, {SDLK_RIGHTBRACKET, "BRACKET R"}, {SDLK_CARET, "CARET"},
+    {SDLK_UNDERSCORE, "UNDERSCORE"}, {SDLK_BACKQUOTE, "BACKQUOTE"}, {SDLK_DELETE, "DELETE"},
+    {SDLK_KP_PERIOD, "KP PERIOD"}, {SDLK_KP_DIVIDE, "KP SLASH"}, {SDLK_KP_MULTIPLY, "KP STAR"},
+    {SDLK_KP_MINUS, "KP MINUS"}, {SDLK_KP_PLUS, "KP PLUS"}, {SDLK_KP_ENTER, "KP ENTER"},
+    {SDLK_KP_EQUALS, "KP EQUALS"}, {SDLK_UP, "UP"}, {SDLK_DOWN, "DOWN"}, {SDLK_RIGHT, "RIGHT"},
+    {SDLK_LEFT, "LEFT"}, {SDLK_INSERT, "INSERT"}, {SDLK_HOME, "HOME"}, {SDLK_END, "END"},
+    {SDLK_PAGEUP, "PAGE UP"}, {SDLK_PAGEDOWN, "PAGE DOWN"}, {SDLK_NUMLOCK, "NUM LOCK"},
+    {SDLK_CAPSLOCK, "CAPS LOCK"}, {SDLK_SCROLLOCK, "SCROLL LOCK"}, {SDLK_RSHIFT, "SHIFT R"},
+    {SDLK_LSHIFT, "SHIFT L"}, {SDLK_RCTRL, "CTRL R"}, {SDLK_LCTRL, "CTRL L"}, {SDLK_RALT, "ALT R"},
+    {SDLK_LALT, "ALT L"}, {SDLK_RMETA, "META R"}, {SDLK_LMETA, "META L"}, {SDLK_LSUPER, "SUPER L"},
+    {SDLK_RSUPER, "SUPER R"}, {SDLK_MODE, "ALT GR"}, {SDLK_COMPOSE, "COMPOSE"}, {SDLK_HELP, "HELP"},
+    {SDLK_PRINT, "PRINT"}, {SDLK_SYSREQ, "SYSREQ"}, {SDLK_BREAK, "BREAK"}, {SDLK_MENU, "MENU"},
+    {SDLK_POWER, "POWER"}, {SDLK_EURO, "EURO"}, {SDLK_UNDO, "UNDO"},
+};
+// clang-format on
+
+// Room for the names made on the fly: a letter or digit, "KP5", "F12", "W 160".
+char madeName[8];
+
+// A strict number: an optional minus and one to six digits, nothing else.
+bool readStrictNumber(const char* text, size_t length, int& out)
+{
+    size_t i = 0;
+    const bool negative = length > 0 && text[0] == '-';
+    i += negative ? 1 : 0;
+    if (length == i || length - i > 6) {
+        return false;
+    }
+    int value = 0;
+    for (; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+// The comma-separated numbers after the token's colon; false when one is not
+// a number or there are not exactly `count` of them.
+bool readExactNumbers(const char* token, int* values, int count)
+{
+    const char* p = tokenValue(token);
+    for (int i = 0; i < count; ++i) {
+        const char* end = std::strchr(p, ',');
+        const bool last = i == count - 1;
+        if (last != (end == nullptr)) {
+            return false;
+        }
+        const size_t length = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (!readStrictNumber(p, length, values[i])) {
+            return false;
+        }
+        p = end != nullptr ? end + 1 : p;
+    }
+    return true;
+}
+
+bool isPadButton(int value)
+{
+    return value == noPadButton || (value >= PadA && value <= PadDpadRight);
+}
+
+// What reading a file has taken so far: which settings it gave.
+struct Taken {
+    bool volume = false;
+    bool fullScreen = false;
+    bool speed = false;
+    bool hud = false;
+    bool buttons[consoleButtonCount] = {};
+};
+
+void complain(std::vector<std::string>& complaints, int line, const char* token, const char* why)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "settings: line %d: \"%s\" %s: default used", line, token, why);
+    complaints.emplace_back(text);
+}
+
+// One entry: taken into `out`, or a reason why not.
+const char* takeEntry(const char* token, Settings& out, Taken& taken)
+{
+    int values[4];
+    switch (token[0]) {
+    case 'v':
+        if (!readExactNumbers(token, values, 1) || !onVolumeLadder(values[0])) {
+            return "is not a volume of the ladder 0-128";
+        }
+        if (taken.volume) {
+            return "sets the volume twice";
+        }
+        out.volume = values[0];
+        taken.volume = true;
+        return nullptr;
+    case 'f':
+        if (!readExactNumbers(token, values, 1) || (values[0] != 0 && values[0] != 1)) {
+            return "is not full screen 0 or 1";
+        }
+        if (taken.fullScreen) {
+            return "sets full screen twice";
+        }
+        out.fullScreen = values[0] == 1;
+        taken.fullScreen = true;
+        return nullptr;
+    case 'g':
+        if (!readExactNumbers(token, values, 1) || (values[0] != 100 && values[0] != 85 && values[0] != 70)) {
+            return "is not a speed of 100, 85 or 70";
+        }
+        if (taken.speed) {
+            return "sets the speed twice";
+        }
+        out.speedPercent = values[0];
+        taken.speed = true;
+        return nullptr;
+    case 'h':
+        if (!readExactNumbers(token, values, 1) || (values[0] != 0 && values[0] != 1)) {
+            return "is not a HUD of 0 (classic) or 1 (score)";
+        }
+        if (taken.hud) {
+            return "sets the HUD twice";
+        }
+        out.hud = static_cast<HudStyle>(values[0]);
+        taken.hud = true;
+        return nullptr;
+    case 'b': {
+        if (!readExactNumbers(token, values, 4) || values[0] < 0 || values[0] >= consoleButtonCount) {
+            return "is not a binding of a console button 0-18, two keys and a pad button";
+        }
+        const int button = values[0];
+        for (int k = 1; k <= keysPerButton; ++k) {
+            if (values[k] != none && keyName(values[k]) == nullptr) {
+                return "binds a key number that is no key";
+            }
+        }
+        if (!isPadButton(values[3])) {
+            return "binds a pad button that is none of 0-14";
+        }
+        if (taken.buttons[button]) {
+            return "binds the same button twice";
+        }
+        out.bindings[button] = {{static_cast<int16_t>(values[1]), static_cast<int16_t>(values[2])},
+                                static_cast<int16_t>(values[3])};
+        taken.buttons[button] = true;
+        return nullptr;
+    }
+    default:
+        return "has an unknown tag";
+    }
+}
+
+// A setting whose entry was there but dropped counts as given.
+void markSeen(const char* token, Taken& taken)
+{
+    switch (token[0]) {
+    case 'v':
+        taken.volume = true;
+        break;
+    case 'f':
+        taken.fullScreen = true;
+        break;
+    case 'g':
+        taken.speed = true;
+        break;
+    case 'h':
+        taken.hud = true;
+        break;
+    case 'b': {
+        const int button = std::atoi(tokenValue(token));
+        if (button >= 0 && button < consoleButtonCount) {
+            taken.buttons[button] = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int lineOf(const char* text, size_t position)
+{
+    int line = 1;
+    for (size_t i = 0; i < position; ++i) {
+        line += text[i] == '\n' ? 1 : 0;
+    }
+    return line;
+}
+
+void complainMissing(std::vector<std::string>& complaints, const char* what)
+{
+    complaints.push_back(std::string("settings: no ") + what + " entry: default used");
+}
+
+} // namespace
+
+Settings defaultSettings()
+{
+    Settings s{};
+    s.volume = loadVolume;
+    s.fullScreen = false;
+    s.speedPercent = 100;
+    s.hud = HudStyle::Classic;
+    for (ButtonBinding& b : s.bindings) {
+        b = {{none, none}, noPadButton};
+    }
+    // The README's Controls. The arrows are the first keys of the four
+    // directions; Enter on the keypad always counts as Enter.
+    s.bindings[ButtonUp] = {{SDLK_UP, SDLK_KP8}, PadDpadUp};
+    s.bindings[ButtonUpLeft] = {{SDLK_KP7, none}, noPadButton};
+    s.bindings[ButtonLeft] = {{SDLK_LEFT, SDLK_KP4}, PadDpadLeft};
+    s.bindings[ButtonDownLeft] = {{SDLK_KP1, none}, noPadButton};
+    s.bindings[ButtonDown] = {{SDLK_DOWN, SDLK_KP2}, PadDpadDown};
+    s.bindings[ButtonDownRight] = {{SDLK_KP3, none}, noPadButton};
+    s.bindings[ButtonRight] = {{SDLK_RIGHT, SDLK_KP6}, PadDpadRight};
+    s.bindings[ButtonUpRight] = {{SDLK_KP9, none}, noPadButton};
+    s.bindings[ButtonStart] = {{SDLK_RETURN, SDLK_SPACE}, PadStart};
+    s.bindings[ButtonSelect] = {{SDLK_TAB, none}, PadBack};
+    s.bindings[ButtonL] = {{SDLK_l, none}, PadLeftShoulder};
+    s.bindings[ButtonR] = {{SDLK_r, none}, PadRightShoulder};
+    // The pad's face buttons by place: the console's A sits where a standard
+    // pad has X, and its X where the pad has A.
+    s.bindings[ButtonA] = {{SDLK_a, none}, PadX};
+    s.bindings[ButtonB] = {{SDLK_b, none}, PadB};
+    s.bindings[ButtonX] = {{SDLK_x, none}, PadA};
+    s.bindings[ButtonY] = {{SDLK_y, none}, PadY};
+    s.bindings[ButtonVolumeUp] = {{SDLK_EQUALS, SDLK_KP_PLUS}, noPadButton};
+    s.bindings[ButtonVolumeDown] = {{SDLK_MINUS, SDLK_KP_MINUS}, noPadButton};
+    s.bindings[ButtonClick] = {{SDLK_KP5, none}, PadLeftStick};
+    return s;
+}
+
+const char* keyName(int key)
+{
+    for (const NamedKey& k : namedKeys) {
+        if (k.key == key) {
+            return k.name;
+        }
+    }
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) {
+        std::snprintf(madeName, sizeof madeName, "%c", key >= SDLK_a ? key - SDLK_a + 'A' : key);
+        return madeName;
+    }
+    if (key >= SDLK_KP0 && key <= SDLK_KP9) {
+        std::snprintf(madeName, sizeof madeName, "KP%d", key - SDLK_KP0);
+        return madeName;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F15) {
+        std::snprintf(madeName, sizeof madeName, "F%d", key - SDLK_F1 + 1);
+        return madeName;
+    }
+    if (key >= SDLK_WORLD_0 && key <= SDLK_WORLD_95) {
+        // The keys of other layouts' letters (an AZERTY's E acute, a QWERTZ's
+        // umlauts) come as these numbers.
+        std::snprintf(madeName, sizeof madeName, "W %d", key);
+        return madeName;
+    }
+    return nullptr;
+}
+
+Settings readSettings(const char* text, std::vector<std::string>& complaints)
+{
+    Settings out = defaultSettings();
+    Taken taken;
+    Token token;
+    size_t at = 0;
+    size_t next = 0;
+    static constexpr const char* anyTag = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#";
+    while (scanTaggedLine(text, at, anyTag, token, next)) {
+        // An entry whose line the file does not end was cut short by the
+        // file's end: "b:8,13,3" may be what is left of "b:8,13,32,6".
+        const bool cutShort = text[next] != '\n';
+        const char* why = token.truncated ? "is too long"
+                          : cutShort      ? "is cut short by the end of the file"
+                                          : takeEntry(token.text, out, taken);
+        if (why != nullptr) {
+            complain(complaints, lineOf(text, next), token.text, why);
+            markSeen(token.text, taken); // its one line says it all: no "no ... entry" too
+        }
+        at = next;
+    }
+    if (!taken.volume) {
+        complainMissing(complaints, "volume");
+    }
+    if (!taken.fullScreen) {
+        complainMissing(complaints, "full screen");
+    }
+    if (!taken.speed) {
+        complainMissing(complaints, "speed");
+    }
+    if (!taken.hud) {
+        complainMissing(complaints, "HUD");
+    }
+    for (int b = 0; b < consoleButtonCount; ++b) {
+        if (!taken.buttons[b]) {
+            complainMissing(complaints, (std::string(buttonNames[b]) + " binding").c_str());
+        }
+    }
+    return out;
+}
+
+std::string writeSettingsText(const Settings& from)
+{
+    std::string text = "SHOALWARD settings, written by the game (its settings page and the volume keys)\n"
+                       "Keys are SDL key numbers (0 none), pad buttons the standard layout's (-1 none)\n\n";
+    char line[160];
+    std::snprintf(line, sizeof line, "v:%d   volume, 0 to 128 on the volume keys' ladder\n", from.volume);
+    text += line;
+    std::snprintf(line, sizeof line, "f:%d   full screen at start, 0 or 1\n", from.fullScreen ? 1 : 0);
+    text += line;
+    std::snprintf(line, sizeof line, "g:%d   speed in percent, 100 85 or 70\n", from.speedPercent);
+    text += line;
+    std::snprintf(line, sizeof line, "h:%d   HUD, 0 classic or 1 score\n", static_cast<int>(from.hud));
+    text += line;
+    for (int b = 0; b < consoleButtonCount; ++b) {
+        const ButtonBinding& binding = from.bindings[b];
+        std::string keys;
+        for (const int16_t key : binding.keys) {
+            const char* name = key != none ? keyName(key) : nullptr;
+            if (name != nullptr) {
+                keys += keys.empty() ? "" : " or ";
+                keys += name;
+            }
+        }
+        std::snprintf(line, sizeof line, "b:%d,%d,%d,%d   %s   %s\n", b, binding.keys[0], binding.keys[1],
+                      binding.padButton, buttonNames[b], keys.empty() ? "no key" : keys.c_str());
+        text += line;
+    }
+    return text;
+}
+
+bool writeSettingsFile(const Settings& from, char* why, size_t whySize)
+{
+    const std::string text = writeSettingsText(from);
+    char temporary[] = "settings.XXXXXX";
+    const int fd = mkstemp(temporary);
+    if (fd < 0) {
+        std::snprintf(why, whySize, "%s", std::strerror(errno));
+        return false;
+    }
+    fchmod(fd, 0644);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    int error = done == text.size() ? 0 : (errno != 0 ? errno : ENOSPC);
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    // The rename replaces whatever `settings` names (a link too) and never
+    // writes through it: the file is the old settings or the whole new ones.
+    if (error == 0 && rename(temporary, settingsFile) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary);
+        std::snprintf(why, whySize, "%s", std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+// Departure: kept-settings. Every run used to start from the same volume, in a
+// window, with the fixed keys: a player had to set them again each time.
+void loadSettings()
+{
+    settings = defaultSettings();
+    settingsKept = true;
+    bool notRegular = false;
+    const int fd = openDataFile(settingsFile, O_RDONLY | O_NOFOLLOW, 0, &notRegular);
+    if (!dataFileOpened(fd)) {
+        if (notRegular || errno == ELOOP) {
+            std::fprintf(stderr, "settings: not a regular file: defaults used\n");
+        } else if (errno != ENOENT) {
+            std::fprintf(stderr, "settings: %s: defaults used\n", std::strerror(errno));
+        }
+        return;
+    }
+    char* text = readWholeFile(fd);
+    close(fd);
+    if (text == nullptr) {
+        std::fprintf(stderr, "settings: cannot be read: defaults used\n");
+        return;
+    }
+    std::vector<std::string> complaints;
+    settings = readSettings(text, complaints);
+    std::free(text);
+    for (const std::string& line : complaints) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+bool saveSettings()
+{
+    if (!settingsKept) {
+        return true;
+    }
+    char why[128];
+    if (!writeSettingsFile(settings, why, sizeof why)) {
+        std::fprintf(stderr, "settings: not saved: %s\n", why);
+        return false;
+    }
+    return true;
+}
+
+bool pressVolume(Uint8 button)
+{
+    if (button != ButtonVolumeUp && button != ButtonVolumeDown) {
+        return false;
+    }
+    // Departure: volume-ladder (see sound.cpp): one audible step per press.
+    changeVolume(volumeStepFrom(volume, button == ButtonVolumeUp));
+    playSound(SoundBite, 0);
+    if (settings.volume != volume) {
+        // Departure: kept-settings: the next run starts where the player left it.
+        settings.volume = volume;
+        saveSettings();
+    }
+    return true;
+}

@@ -1,0 +1,262 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+#include "input/buttons.h"
+#include "input/settings.h"
+#include "sound/sound.h"
+#include "support/fixtures.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A file with every setting away from its default.
+Settings changedSettings()
+{
+    Settings s = defaultSettings();
+    s.volume = 40;
+    s.fullScreen = true;
+    s.speedPercent = 70;
+    s.hud = HudStyle::Score;
+    s.bindings[ButtonStart] = {{SDLK_s, SDLK_F5}, 3};
+    s.bindings[ButtonUp] = {{SDLK_z, SDLK_UNKNOWN}, -1};
+    s.bindings[ButtonA] = {{SDLK_WORLD_73, SDLK_LSHIFT}, 0};
+    return s;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+} // namespace
+
+TEST(Settings, WrittenTextReadsBackAsEverySettingWithoutAComplaint)
+{
+    for (const Settings& s : {defaultSettings(), changedSettings()}) {
+        std::vector<std::string> complaints;
+        EXPECT_EQ(readSettings(writeSettingsText(s).c_str(), complaints), s);
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
+    }
+}
+
+// One damaged entry in an otherwise whole file of changed settings: that entry
+// alone goes back to its default, with its one line.
+struct Damage {
+    const char* name;
+    const char* replace; // the whole line of the changed file to replace ("" appends)
+    const char* with;
+    const char* line;
+};
+
+TEST(Settings, EachDamagedEntryGivesItsLineAndItsDefaultOnly)
+{
+    const Damage cases[] = {
+        {"unknown tag", "", "q:1\n", "settings: line 27: \"q:1\" has an unknown tag: default used"},
+        {"volume off the ladder", "v:40", "v:41", "settings: line 4: \"v:41\" is not a volume of the ladder 0-128"},
+        {"volume too loud", "v:40", "v:129", "\"v:129\" is not a volume of the ladder 0-128: default used"},
+        {"volume not a number", "v:40", "v:loud", "\"v:loud\" is not a volume"},
+        {"volume wraps in 16 bits", "v:40", "v:65576", "\"v:65576\" is not a volume"},
+        {"full screen 2", "f:1", "f:2", "\"f:2\" is not full screen 0 or 1: default used"},
+        {"speed 50", "g:70", "g:50", "\"g:50\" is not a speed of 100, 85 or 70: default used"},
+        {"speed with a tail", "g:70", "g:70x", "\"g:70x\" is not a speed"},
+        {"HUD 3", "h:1", "h:3", "\"h:3\" is not a HUD"},
+        {"key that is no key", "b:8,115,286,3", "b:8,115,999,3", "\"b:8,115,999,3\" binds a key number that is no key"},
+        {"escape is no key to bind", "b:8,115,286,3", "b:8,27,286,3", "binds a key number that is no key"},
+        {"pad button 15", "b:8,115,286,3", "b:8,115,286,15", "binds a pad button that is none of 0-14"},
+        {"button 19", "", "b:19,115,286,3\n", "is not a binding of a console button 0-18"},
+        {"binding short of a value", "b:8,115,286,3", "b:8,115,286", "is not a binding of a console button"},
+        {"volume given twice", "", "v:102\n", "settings: line 27: \"v:102\" sets the volume twice: default used"},
+    };
+    const std::string whole = writeSettingsText(changedSettings());
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.name);
+        std::string text = whole;
+        if (d.replace[0] == '\0') {
+            text += d.with;
+        } else {
+            const size_t at = text.find(std::string("\n") + d.replace + " ");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at + 1, std::strlen(d.replace), d.with);
+        }
+        std::vector<std::string> complaints;
+        const Settings got = readSettings(text.c_str(), complaints);
+        ASSERT_EQ(complaints.size(), 1u);
+        EXPECT_NE(complaints[0].find(d.line), std::string::npos) << complaints[0];
+        // The entry the damage hit is at its default, every other one as written.
+        Settings expected = changedSettings();
+        const Settings defaults = defaultSettings();
+        // An entry added to the whole file leaves every setting as written.
+        const char tag = d.replace[0];
+        if (tag == 'v') {
+            expected.volume = defaults.volume;
+        } else if (tag == 'f') {
+            expected.fullScreen = defaults.fullScreen;
+        } else if (tag == 'g') {
+            expected.speedPercent = defaults.speedPercent;
+        } else if (tag == 'h') {
+            expected.hud = defaults.hud;
+        } else if (tag == 'b') {
+            expected.bindings[ButtonStart] = defaults.bindings[ButtonStart];
+        }
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(Settings, AFileCutShortDropsItsLastEntryAndNamesEachMissingOne)
+{
+    const std::string whole = writeSettingsText(changedSettings());
+    // Cut inside the start button's binding: "b:8,115,2" would bind key 2.
+    const std::string cut = whole.substr(0, whole.find("b:8,115,286,3") + 9);
+    std::vector<std::string> complaints;
+    const Settings got = readSettings(cut.c_str(), complaints);
+    const std::vector<std::string> expectedLines = {
+        "settings: line 16: \"b:8,115,2\" is cut short by the end of the file: default used",
+        "settings: no select binding entry: default used",
+        "settings: no L binding entry: default used",
+        "settings: no R binding entry: default used",
+        "settings: no A binding entry: default used",
+        "settings: no B binding entry: default used",
+        "settings: no X binding entry: default used",
+        "settings: no Y binding entry: default used",
+        "settings: no volume up binding entry: default used",
+        "settings: no volume down binding entry: default used",
+        "settings: no stick click binding entry: default used",
+    };
+    EXPECT_EQ(complaints, expectedLines);
+    Settings expected = changedSettings();
+    for (int b = ButtonStart; b < consoleButtonCount; ++b) {
+        expected.bindings[b] = defaultSettings().bindings[b];
+    }
+    EXPECT_EQ(got, expected);
+}
+
+TEST(Settings, EveryKeyTheFileCanNameHasANameInTheGamesFont)
+{
+    for (int key = 0; key < SDLK_LAST; ++key) {
+        const char* name = keyName(key);
+        if (name == nullptr) {
+            continue;
+        }
+        for (const char* c = name; *c != '\0'; ++c) {
+            EXPECT_TRUE((*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == ' ') << key << " " << name;
+        }
+    }
+    EXPECT_STREQ(keyName(SDLK_RETURN), "ENTER");
+    EXPECT_EQ(keyName(SDLK_ESCAPE), nullptr);
+    EXPECT_EQ(keyName(SDLK_UNKNOWN), nullptr);
+}
+
+// The file on disk: missing, damaged, not a regular file, and the save that
+// replaces a damaged one whole.
+TEST(SettingsFile, MissingGivesTheDefaultsSilentlyAndDamagedGivesItsLines)
+{
+    TempDir dir;
+    ScopedChdir inside(dir.path());
+    testing::internal::CaptureStderr();
+    loadSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(settings, defaultSettings());
+
+    dir.write("settings", writeSettingsText(changedSettings()) + "v:7000\n");
+    testing::internal::CaptureStderr();
+    loadSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "settings: line 27: \"v:7000\" is not a volume of the ladder 0-128: default used\n");
+    EXPECT_EQ(settings, changedSettings());
+
+    // The next save writes a clean file.
+    ASSERT_TRUE(saveSettings());
+    EXPECT_EQ(fileText(dir.path() + "/settings"), writeSettingsText(changedSettings()));
+    settingsKept = false;
+    settings = defaultSettings();
+}
+
+TEST(SettingsFile, NotARegularFileOrUnreadableGivesOneLineAndTheDefaults)
+{
+    TempDir dir;
+    ScopedChdir inside(dir.path());
+    struct Case {
+        const char* name;
+        void (*make)(const TempDir&);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"folder", [](const TempDir& d) { mkdir((d.path() + "/settings").c_str(), 0755); },
+         "settings: not a regular file: defaults used\n"},
+        {"FIFO", [](const TempDir& d) { d.fifo("settings"); }, "settings: not a regular file: defaults used\n"},
+        {"link",
+         [](const TempDir& d) {
+             d.write("elsewhere", writeSettingsText(changedSettings()));
+             ASSERT_EQ(symlink("elsewhere", (d.path() + "/settings").c_str()), 0);
+         },
+         "settings: not a regular file: defaults used\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove("settings");
+        rmdir("settings");
+        c.make(dir);
+        settings = changedSettings();
+        testing::internal::CaptureStderr();
+        loadSettings();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(settings, defaultSettings());
+    }
+    if (geteuid() != 0) {
+        std::remove("settings");
+        dir.write("settings", writeSettingsText(changedSettings()));
+        chmod("settings", 0);
+        testing::internal::CaptureStderr();
+        loadSettings();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "settings: Permission denied: defaults used\n");
+        EXPECT_EQ(settings, defaultSettings());
+    }
+    settingsKept = false;
+}
+
+TEST(SettingsFile, AVolumePressIsKeptOnlyOnceTheGameReadsItsSettings)
+{
+    TempDir dir;
+    ScopedChdir inside(dir.path());
+    settings = defaultSettings();
+    settingsKept = false;
+    // The mixer's output with no effects loaded: the volume setting moves.
+    const SoundOutput before = soundOutput;
+    soundOutput = SoundOutput::Mixer;
+    volume = loadVolume;
+    pressVolume(ButtonVolumeDown);
+    EXPECT_NE(access("settings", F_OK), 0) << "a test or a tool wrote the player's settings";
+    loadSettings();
+    volume = settings.volume;
+    pressVolume(ButtonVolumeDown);
+    std::vector<std::string> complaints;
+    const Settings saved = readSettings(fileText(dir.path() + "/settings").c_str(), complaints);
+    EXPECT_TRUE(complaints.empty());
+    EXPECT_EQ(saved.volume, 81);
+    // No temporary file is left beside it.
+    int entries = 0;
+    DIR* folder = opendir(".");
+    while (const dirent* e = readdir(folder)) {
+        entries += e->d_name[0] != '.' ? 1 : 0;
+    }
+    closedir(folder);
+    EXPECT_EQ(entries, 1);
+    soundOutput = before;
+    volume = loadVolume;
+    settingsKept = false;
+    settings = defaultSettings();
+}
