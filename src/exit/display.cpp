@@ -1,17 +1,41 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#if SHOALWARD_X11
-
 #include "exit/display.h"
+
+#include <cstdio>
+
+bool mayGoFullScreen()
+{
+    static bool told = false;
+    // Departure: full-screen-needs-a-window-manager. Without one, the toggle
+    // left the picture four times as large and cropped, and no number of
+    // presses brought the window back: the game stays in its window instead.
+    if (fullScreenPossible()) {
+        return true;
+    }
+    if (!told) {
+        std::fputs("Full screen needs a window manager: the game stays in its window.\n", stderr);
+        told = true;
+    }
+    return false;
+}
+
+#if SHOALWARD_X11
 
 #include "exit/exit.h"
 
 #include <X11/Xlib.h>
 
-#include <cstdio>
-
 namespace {
+
+bool redirectRefused = false;
+
+int noteRefusedRedirect(Display*, XErrorEvent* error)
+{
+    redirectRefused = redirectRefused || error->error_code == BadAccess;
+    return 0;
+}
 
 // Departure: lost-display. Xlib's own handler prints its fatal IO error and
 // calls exit while SDL's audio thread is still mixing, and the game died of a
@@ -31,6 +55,24 @@ void catchLostDisplay()
     // SDL's X11 driver and the game share the one libX11 of the process, so the
     // handler set here is the one Xlib calls for SDL's connection.
     XSetIOErrorHandler(onLostDisplay);
+}
+
+bool fullScreenPossible()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return true; // not an X display: the video driver knows best
+    }
+    // A window manager is the one client that redirects the root window's
+    // children; asking for that too is refused while one runs. The request
+    // goes on a connection of its own, closed at once, so nothing is held.
+    redirectRefused = false;
+    XErrorHandler previous = XSetErrorHandler(noteRefusedRedirect);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return redirectRefused;
 }
 
 #endif

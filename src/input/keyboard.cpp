@@ -3,6 +3,7 @@
 
 #include "input/keyboard.h"
 
+#include "exit/display.h"
 #include "input/buttons.h"
 #include "input/settings.h"
 #include "render/surfaces.h"
@@ -170,9 +171,10 @@ bool translateKey(const SDL_KeyboardEvent& key, SDL_Event* out)
         return down;
     }
     if (sym == SDLK_RETURN && down && (key.keysym.mod & KMOD_ALT) != 0) {
-        if (SDL_WM_ToggleFullScreen(screen) != 0) {
+        if ((screenIsFull || mayGoFullScreen()) && SDL_WM_ToggleFullScreen(screen) != 0) {
+            screenIsFull = !screenIsFull;
             // Departure: kept-settings (see settings.h): the next run starts so too.
-            settings.fullScreen = !settings.fullScreen;
+            settings.fullScreen = screenIsFull;
             saveSettings();
             // Departure: full-screen-redraw. The window changed size under a
             // still picture: show it again, scaled to the new size.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 SDL_Surface* screen = nullptr;
+bool screenIsFull = false;
 SDL_Rect clipRect = {0, 0, screenWidth, screenHeight};
 SDL_Surface* spriteSheet = nullptr;
 SDL_Surface* oceanPicture = nullptr;

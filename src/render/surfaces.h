@@ -39,6 +39,8 @@ void applyFullClip();
 // what the window showed. The screen always holds the last picture flipped, so
 // nothing is drawn anew.
 void presentScreenAgain();
+// Whether the window fills the screen now (full screen at start, Alt+Return).
+extern bool screenIsFull;
 
 // Departure: picture-size-bound. SDL's loader allocates what a BMP's header
 // claims before it reads a pixel, so a few bytes claiming 65535x65535 have it

@@ -61,8 +61,11 @@ void startUp()
     }
     catchLostDisplay();
     openGameScreen();
-    if (settings.fullScreen && SDL_WM_ToggleFullScreen(screen) == 0) {
-        std::fputs("settings: full screen is not available here: playing in a window\n", stderr);
+    if (settings.fullScreen && mayGoFullScreen()) {
+        screenIsFull = SDL_WM_ToggleFullScreen(screen) != 0;
+        if (!screenIsFull) {
+            std::fputs("settings: full screen is not available here: playing in a window\n", stderr);
+        }
     }
     joystick = SDL_JoystickOpen(0);
     if (joystick == nullptr) {

@@ -6,7 +6,8 @@
 # screen with the whole picture scaled up (HUD included, nothing left over
 # from the window's frame or an earlier picture), Alt+Return again brings the
 # 960x720 window back, any number of times, and the settings file keeps the
-# choice; a settings file that says full screen starts the game so.
+# choice; a settings file that says full screen starts the game so. Without
+# a window manager the game stays in its window and says why.
 source "$(dirname "$0")/lib.sh"
 
 FULL_SCREEN="0,0 1024x768" # the whole screen of the test's X server
@@ -102,7 +103,30 @@ at_start() {
     stop_game
 }
 
+# Without a window manager full screen cannot be had: the game says so once
+# and stays in its window, exactly as it was, whether asked by Alt+Return or
+# by the settings file; the player's choice in the file is left as it was.
+no_window_manager() {
+    printf 'f:1\n' >"$FOLDER/settings"
+    start_game
+    wait_for_picture brand bmp/brand.bmp
+    key alt+Return
+    sleep 1
+    windowed_shows brand-no-wm bmp/brand.bmp || fail "without a window manager the window is $(window_geometry)"
+    key alt+Return
+    sleep 1
+    windowed_shows brand-no-wm-2 bmp/brand.bmp || fail "without a window manager the window is $(window_geometry)"
+    [ "$(grep -c '^Full screen needs a window manager: the game stays in its window.$' "$GAME_STDERR")" = 1 ] ||
+        fail "the game did not say once why it stays in its window: $(cat "$GAME_STDERR")"
+    expect_full_screen_kept 1
+    stop_game
+    log "without a window manager: one line, the window and its picture as they were"
+}
+
 start_x
+log "--- no_window_manager"
+prepare_folder
+no_window_manager
 start_wm
 for case in on_and_off at_start; do
     log "--- $case"
