@@ -38,10 +38,11 @@ ensure_packages() {
 # builds without the tests. libsdl1.2-compat-dev is named explicitly: otherwise
 # apt may pick the classic SDL 1.2 build, which cannot scale a window. The
 # picture generator writes the desktop icons with libpng. The game links libX11
-# itself, to leave cleanly when the X server goes away.
+# itself, to leave cleanly when the X server goes away. shoalward-replay films
+# rounds into GIF pictures with giflib.
 PLAY_PACKAGES=(
     build-essential cmake pkg-config
-    libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libpng-dev libx11-dev
+    libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libpng-dev libx11-dev libgif-dev
 )
 
 # What scripts/package needs: dpkg-shlibdeps (dpkg-dev) for the dependencies.
@@ -62,6 +63,8 @@ TEST_PACKAGES=(
     xvfb xauth xdotool imagemagick x11-utils sox
     clang libclang-rt-14-dev clang-format
     "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils reuse
+    # tools/colour-vision: the colour-blind and greyscale views of a screenshot
+    python3-colorspacious python3-pil
 )
 
 # Configures and builds everything in $BUILD_DIR; "$@" are further -D options.

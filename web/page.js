@@ -90,7 +90,9 @@ Module.shoalwardMakeStorage = function() {
       };
       request.onsuccess = function() {
         storage.db = request.result;
-        var read = storage.db.transaction([storeName], 'readonly').objectStore(storeName).get(key);
+        var store = storage.db.transaction([storeName], 'readonly').objectStore(storeName);
+        readReplays(store);
+        var read = store.get(key);
         read.onerror = function(event) {
           event.preventDefault();
           fail(reason(read, 'the stored table could not be read'));
@@ -111,6 +113,90 @@ Module.shoalwardMakeStorage = function() {
       };
     });
   }
+
+  // The kept replays (src/scores/keptreplays.cpp) beside the table, one value
+  // a file as the table's, under '/saved/replays/<file name>'. Only names the
+  // game gives its replays are taken, and only files a replay can be, so that
+  // nothing stored can put a file anywhere else in the working folder.
+  var replayPrefix = '/saved/replays/', replayFolder = 'replays';
+  var replayName = /^(last|-?[0-9]{1,5}-(-?[0-9]{1,5})-(-?[0-9]{1,5})-[A-Z0-9_]{0,9})\.swr$/;
+  var mostReplayBytes = 1 << 20;
+  storage.replays = {};    // the stored ones read at load: file name -> bytes
+  storage.replayNames = {}; // the names this page knows stored, to remove when gone
+
+  function replayRange() {
+    return IDBKeyRange.bound(replayPrefix, replayPrefix + '\uffff');
+  }
+
+  // Reads every stored replay in the load's transaction; a damaged one is
+  // left out (the table entry then has no replay), never an error.
+  function readReplays(store) {
+    var cursor = store.openCursor(replayRange());
+    cursor.onerror = function(event) {
+      event.preventDefault();
+      console.warn(reason(cursor, 'The kept replays could not be read'));
+    };
+    cursor.onsuccess = function() {
+      var at = cursor.result;
+      if (!at) return;
+      var name = String(at.key).slice(replayPrefix.length);
+      storage.replayNames[name] = true;
+      if (replayName.test(name) && !damage(at.value) && at.value.contents.length <= mostReplayBytes) {
+        storage.replays[name] = at.value.contents;
+      } else {
+        console.warn('The kept replay ' + name + ' is damaged: it is left out.');
+      }
+      at.continue();
+    };
+  }
+
+  // The stored replays into the working folder, where the game finds them
+  // beside the table it has just brought there.
+  storage.bringReplays = function() {
+    try {
+      var names = Object.keys(storage.replays);
+      if (names.length === 0) return;
+      try {
+        FS.mkdir(replayFolder);
+      } catch (e) { /* already there */ }
+      names.forEach(function(name) { FS.writeFile(replayFolder + '/' + name, storage.replays[name]); });
+    } catch (e) {
+      console.warn('The kept replays could not be brought in: ' + e);
+    }
+  };
+
+  // The working folder's replays stored, after the game kept one there: every
+  // file it holds is put, and the stored replays this page knew that the folder
+  // no longer holds (entries pushed out of the table) are removed. Replays
+  // another tab stored meanwhile are left alone. Nothing waits for it.
+  storage.keepReplays = function() {
+    if (storage.failed || !storage.db) return;
+    var files = {};
+    try {
+      FS.readdir(replayFolder).forEach(function(name) {
+        var path = replayFolder + '/' + name;
+        if (replayName.test(name) && FS.isFile(FS.stat(path).mode)) files[name] = FS.readFile(path);
+      });
+    } catch (e) {
+      console.warn('The kept replays could not be read from the working folder: ' + e);
+      return;
+    }
+    try {
+      var transaction = storage.db.transaction([storeName], 'readwrite');
+      var store = transaction.objectStore(storeName);
+      Object.keys(files).forEach(function(name) {
+        store.put({timestamp: new Date(), mode: 33184, contents: files[name]}, replayPrefix + name);
+      });
+      Object.keys(storage.replayNames).forEach(function(name) {
+        if (!(name in files)) store.delete(replayPrefix + name);
+      });
+      transaction.oncomplete = function() { storage.replayNames = files; };
+      transaction.onerror = function(event) { event.preventDefault(); };
+      transaction.onabort = function() { console.warn(reason(transaction, 'The kept replays could not be stored')); };
+    } catch (e) {
+      console.warn('The kept replays could not be stored: ' + e);
+    }
+  };
 
   // The round's entry (16 bytes: a zero-ended name, then score, killed and
   // frames, little-endian) put into a whole stored table as the game puts it

@@ -132,6 +132,7 @@ void webLoadStoredScores()
 {
     waitForStorage(); // the read started with the page
     bringStoredTable(tableFile);
+    webBringStoredReplays();
 }
 
 void webRereadStoredScores()

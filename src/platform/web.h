@@ -33,6 +33,18 @@ bool webStoreScores(const void* entry, int size);
 // link to play again, and the program ends there.
 [[noreturn]] void webEndGame();
 
+// The kept replays live in the browser's storage too: the page brings the
+// stored ones into the working folder's "replays" with the table, and after a
+// round's replay was kept there the folder is stored again.
+void webBringStoredReplays();
+void webStoreReplays();
+// True when the player gave the page a replay file to watch ("Watch a
+// replay"): it waits in the working folder as `webWatchedReplay`. Taking it
+// clears the request.
+bool webTakeWatchRequest();
+// One line beside the canvas, for the player.
+void webSay(const char* line);
+
 #else
 
 constexpr bool webReadsTableAfterFirstPicture = false;
@@ -48,5 +60,15 @@ inline bool webStoreScores(const void*, int)
     return false;
 }
 inline void webEndGame() {}
+inline void webBringStoredReplays() {}
+inline void webStoreReplays() {}
+inline bool webTakeWatchRequest()
+{
+    return false;
+}
+inline void webSay(const char*) {}
 
 #endif
+
+// Where the page puts a replay file that the player gave it to watch.
+inline constexpr const char* webWatchedReplay = "watched.swr";

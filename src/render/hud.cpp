@@ -78,6 +78,20 @@ void drawMinimapBox(SDL_Surface* dst, int16_t x, int16_t y, int w, int h, Uint32
     boxColor(dst, left, top, static_cast<Sint16>(left + w), static_cast<Sint16>(top + h), colour);
 }
 
+// Departure: player-map-ring. The player's 4x4 dot was one pale speck among
+// some two hundred school dots, lost at a glance (a few CSS pixels on a phone).
+// A white ring with a black rim inside and out now circles it: it reads on the
+// ocean, on islands and over the school, in any colour vision and in grey. The
+// drawing alone: nothing in the rules sees it.
+void drawPlayerRing(SDL_Surface* dst, const Creature& player)
+{
+    const Sint16 cx = static_cast<Sint16>(quarter(player.x) + 2);
+    const Sint16 cy = static_cast<Sint16>(quarter(player.y) + 2);
+    circleColor(dst, cx, cy, playerRingRadius - 1, boxBorderColour);
+    circleColor(dst, cx, cy, playerRingRadius, playerRingColour);
+    circleColor(dst, cx, cy, playerRingRadius + 1, boxBorderColour);
+}
+
 } // namespace
 
 void drawHud(SDL_Surface* dst)
@@ -118,6 +132,7 @@ void drawMinimap(SDL_Surface* dst)
     }
     const Creature& player = playerFish();
     drawMinimapBox(dst, player.x, player.y, 3, 3, minimapPlayerColour);
+    drawPlayerRing(dst, player);
     drawHud(dst);
 }
 

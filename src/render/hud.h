@@ -20,6 +20,9 @@ inline constexpr Uint32 minimapSavedColour = 0x48FF00FF;
 inline constexpr Uint32 minimapFreeColour = 0x62B0FFFF;
 inline constexpr Uint32 minimapIslandColour = 0xC0C0C0FF;
 inline constexpr Uint32 minimapPlayerColour = 0xFFC0C0FF;
+// The ring round the player's dot on the map: white, radius 6, between two black circles.
+inline constexpr Uint32 playerRingColour = 0xFFFFFFFF;
+inline constexpr Sint16 playerRingRadius = 6;
 
 // Draws the HUD, and the game-over overlay when the frame step found the round
 // over before its loss check.

@@ -7,6 +7,7 @@
 
 #include "scores/keptreplays.h"
 
+#include "platform/web.h"
 #include "replay/file.h"
 #include "replay/session.h"
 
@@ -114,6 +115,7 @@ bool entryHasReplay(const ScoreEntry& entry)
 void keepLastRoundReplay()
 {
     keepRound(lastRoundReplayPath, "");
+    webStoreReplays(); // the browser's copy of the folder
 }
 
 void keepEntryReplay(const ScoreEntry& entry)
@@ -124,4 +126,5 @@ void keepEntryReplay(const ScoreEntry& entry)
     std::memcpy(name, entry.name, strnlen(entry.name, sizeof entry.name - 1));
     keepRound(path, name);
     pruneKeptReplays();
+    webStoreReplays();
 }

@@ -175,6 +175,9 @@ PumpResult runFrame()
             SDL_Flip(screen);
         }
     }
+    if (frameShow.shown != nullptr) {
+        frameShow.shown();
+    }
     const PumpResult result = pollGameInput();
     endRunningFrame();
     return result;
@@ -188,6 +191,9 @@ void closeRound()
         drawScene();
         drawReplayLabel();
         SDL_Flip(screen);
+    }
+    if (frameShow.shown != nullptr) {
+        frameShow.shown();
     }
     finishRound();
 }

@@ -139,8 +139,8 @@ void paceNextFrame()
         SDL_Delay(paceFrameAt(now, now < nextFrameDue ? framePeriod : playFramePeriod()));
         return;
     }
-    if (watch.show == ReplayShow::Headless) {
-        return; // a check runs as fast as it can
+    if (watch.show == ReplayShow::Headless || watch.show == ReplayShow::Filmed) {
+        return; // a check or a film runs as fast as it can
     }
     takeWatcherControls();
     bool shownPaused = false;

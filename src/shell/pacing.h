@@ -36,12 +36,16 @@ struct FrameShow {
     bool draw = true;
     bool swapView = false;
     const char* label = nullptr;
+    // Called after every running frame and every round's last frame, drawn or
+    // not: a replay filmed into a picture takes its frames here.
+    void (*shown)() = nullptr;
 };
 extern FrameShow frameShow;
 
-// How a replay is shown: not at all (a check), watched with its controls, or
-// as the title's demo, which any press ends.
-enum class ReplayShow : uint8_t { Headless, Watched, Demo };
+// How a replay is shown: not at all (a check), watched with its controls, as
+// the title's demo, which any press ends, or drawn as fast as it can, silent
+// and without a watcher (filmed into a picture).
+enum class ReplayShow : uint8_t { Headless, Watched, Demo, Filmed };
 
 // What the watcher of the replay being played did, and how far it got.
 struct Watch {

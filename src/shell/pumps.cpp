@@ -7,6 +7,7 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/settings.h"
+#include "platform/web.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
@@ -243,6 +244,9 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
             if (SDL_GetTicks() - since >= idleMs) {
                 return TitleChoice::Idle;
             }
+            if (webTakeWatchRequest()) {
+                return TitleChoice::WatchGiven;
+            }
             restAfterEmptyPoll();
             continue;
         }
@@ -273,6 +277,9 @@ TableChoice waitForTableButton()
     for (;;) {
         SDL_Event event;
         if (!nextEvent(&event)) {
+            if (webTakeWatchRequest()) {
+                return TableChoice::WatchGiven;
+            }
             restAfterEmptyPoll();
             continue;
         }

@@ -28,13 +28,15 @@ PumpResult waitForButton(bool nameFirst = false);
 void waitOrQuit();
 
 // The title picture's wait: as waitForButton, but Y opens the table of best
-// rounds, and a title left without a press for `idleMs` gives Idle.
-enum class TitleChoice : uint8_t { Play, Quit, Table, Idle };
+// rounds, and a title left without a press for `idleMs` gives Idle. In the
+// browser, a replay file the player gave the page gives WatchGiven.
+enum class TitleChoice : uint8_t { Play, Quit, Table, Idle, WatchGiven };
 TitleChoice waitForTitleButton(Uint32 idleMs);
 
 // One press at the high-score table: the stick up or down picks an entry, A
-// watches it, a continue button goes on, a quit quits.
-enum class TableChoice : uint8_t { GoOn, Quit, Up, Down, Watch };
+// watches it, a continue button goes on, a quit quits; WatchGiven as at the
+// title.
+enum class TableChoice : uint8_t { GoOn, Quit, Up, Down, Watch, WatchGiven };
 TableChoice waitForTableButton();
 
 // The two help pages and the high-score table, each followed by a wait; Quit

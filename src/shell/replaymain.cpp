@@ -7,6 +7,7 @@
 //                                    prints the result it makes; status 0 only
 //                                    when that is the header's result
 //   shoalward-replay --watch FILE    shows the replay in a window
+//   shoalward-replay --gif FILE OUT  writes its last round as an animated GIF
 //
 // The game's world files come from the folder of this program when they are
 // there (a build's runtime folder), else from the installed game's data.
@@ -14,6 +15,9 @@
 #include "replay/file.h"
 #include "shell/game.h"
 #include "shell/replays.h"
+#if SHOALWARD_GIF
+#include "shell/replaygif.h"
+#endif
 #include "sound/sound.h"
 #include "world/world.h"
 
@@ -90,32 +94,56 @@ int check(const char* path, ReplayShow show)
     std::snprintf(label, sizeof label, "REPLAY %s", replay.header.name);
     const ReplayOutcome outcome = playReplay(replay, show, label);
     int status = 0;
-    switch (outcome.end) {
-    case ReplayEnd::Played:
+    if (outcome.end == ReplayEnd::Played) {
         std::printf("replayed: score %d kills %d saves %d frames %d (%u running frames)\n", outcome.score,
                     outcome.killed, outcome.saved, outcome.frames, outcome.frame);
-        if (!replayResultMatches(replay, outcome)) {
-            std::fprintf(stderr, "%s: the round replays to score %d kills %d saves %d frames %d, not the header's\n",
-                         path, outcome.score, outcome.killed, outcome.saved, outcome.frames);
-            status = checkFailed;
-        }
-        break;
-    case ReplayEnd::Disagrees:
-        std::fprintf(stderr, "%s: disagrees with the game at frame %u\n", path, outcome.frame);
+    }
+    if (replayDisagreement(replay, outcome, why, sizeof why)) {
+        std::fprintf(stderr, "%s: %s\n", path, why);
         status = checkFailed;
-        break;
-    case ReplayEnd::Broken:
-        std::fprintf(stderr, "%s: the input does not fit the game (stopped at frame %u)\n", path, outcome.frame);
-        status = checkFailed;
-        break;
-    case ReplayEnd::Left:
-        break;
     }
     // Close audio before returning: the mixer's thread must not outlive the library.
     freeSounds();
     freeWorld();
     SDL_Quit();
     return status;
+}
+
+// Checks the replay while filming its last round into `out`.
+int filmToGif(const char* path, const char* out)
+{
+#if SHOALWARD_GIF
+    Replay replay;
+    char why[200];
+    if (!readReplayFile(path, replay, why, sizeof why)) {
+        std::fprintf(stderr, "%s: %s\n", path, why);
+        return checkFailed;
+    }
+    if (!enterDataFolder()) {
+        std::fprintf(stderr, "shoalward-replay: cannot find the game's data folder\n");
+        return usageError;
+    }
+    if (!replayFitsWorld(replay, why, sizeof why)) {
+        std::fprintf(stderr, "%s: %s\n", path, why);
+        return checkFailed;
+    }
+    startHeadless(replay.header.seed);
+    const bool filmed = filmReplay(replay, out, why, sizeof why);
+    if (filmed) {
+        std::printf("%s: the round of score %d, %d frames, filmed\n", out, replay.header.score, replay.header.frames);
+    } else {
+        std::fprintf(stderr, "%s: %s\n", path, why);
+    }
+    freeSounds();
+    freeWorld();
+    SDL_Quit();
+    return filmed ? 0 : checkFailed;
+#else
+    (void)path;
+    (void)out;
+    std::fprintf(stderr, "shoalward-replay: this build cannot write GIF pictures (built without giflib)\n");
+    return usageError;
+#endif
 }
 
 } // namespace
@@ -134,6 +162,13 @@ int main(int argc, char** argv)
         setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
         return check(argv[2], ReplayShow::Watched);
     }
-    std::fprintf(stderr, "usage: shoalward-replay FILE\n       shoalward-replay --watch FILE\n");
+    if (argc == 4 && std::strcmp(argv[1], "--gif") == 0) {
+        // Drawn off screen, as fast as it goes, silent.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return filmToGif(argv[2], argv[3]);
+    }
+    std::fprintf(stderr, "usage: shoalward-replay FILE\n       shoalward-replay --watch FILE\n"
+                         "       shoalward-replay --gif FILE OUT.gif\n");
     return usageError;
 }

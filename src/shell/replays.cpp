@@ -7,6 +7,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "platform/web.h"
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
@@ -66,6 +67,43 @@ bool watchReplayFile(const char* path, ReplayShow show, const char* label)
         std::fprintf(stderr, "Replay %s stopped at frame %u: it does not agree with this game\n", path, outcome.frame);
     }
     return true;
+}
+
+// A replay file the player gave the browser page: checked as shoalward-replay
+// checks one while it is watched, with the verdict in the page's line.
+void watchGivenReplay()
+{
+    Replay replay;
+    char why[160];
+    char line[320];
+    if (!readReplayFile(webWatchedReplay, replay, why, sizeof why) || !replayFitsWorld(replay, why, sizeof why)) {
+        std::snprintf(line, sizeof line, "This replay cannot be played: %s.", why);
+        webSay(line);
+        return;
+    }
+    const ReplayHeader& h = replay.header;
+    char whose[40] = "the replay";
+    char Whose[40] = "The replay";
+    if (h.name[0] != '\0') {
+        std::snprintf(whose, sizeof whose, "%s's replay", h.name);
+        std::snprintf(Whose, sizeof Whose, "%s's replay", h.name);
+    }
+    std::snprintf(line, sizeof line, "Watching %s, made by SHOALWARD %s: B runs it fast, L pauses, Escape leaves it.",
+                  whose, h.gameVersion);
+    webSay(line);
+    char label[sizeof watch.label];
+    std::snprintf(label, sizeof label, "REPLAY %s", h.name);
+    const ReplayOutcome outcome = playReplay(replay, ReplayShow::Watched, label);
+    if (outcome.end == ReplayEnd::Left) {
+        std::snprintf(line, sizeof line, "You left %s at frame %u, before its end: its result was not checked.", whose,
+                      outcome.frame);
+    } else if (replayDisagreement(replay, outcome, why, sizeof why)) {
+        std::snprintf(line, sizeof line, "This replay does not check: %s.", why);
+    } else {
+        std::snprintf(line, sizeof line, "%s checks: score %d, %d kills, %d saves, %d frames, as its file says.", Whose,
+                      outcome.score, outcome.killed, outcome.saved, outcome.frames);
+    }
+    webSay(line);
 }
 
 // The live session as the opening screens left it, placed again after a replay
@@ -143,13 +181,14 @@ ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* labe
     watch.show = show;
     std::snprintf(watch.label, sizeof watch.label, "%s", label);
     const FrameShow shownBefore = frameShow;
-    frameShow = FrameShow{show != ReplayShow::Headless, false, watch.label};
+    frameShow = FrameShow{show != ReplayShow::Headless, false, watch.label, shownBefore.shown};
     startFeeding(replay);
     placeWorldFrom(replay.header.seed);
     stepOpeningView();
     takeOpeningFlags(replay.header.opening);
     nextFrameDue = 0;
-    if (show != ReplayShow::Headless) {
+    const bool heard = show == ReplayShow::Watched || show == ReplayShow::Demo;
+    if (heard) {
         stopSound(SoundCalm);
         stopSound(SoundSting);
         playSoundLooped(SoundAmbient);
@@ -171,7 +210,7 @@ ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* labe
         outcome.frames = roundEntry.frames;
     }
     stopFeeding();
-    if (show != ReplayShow::Headless) {
+    if (heard) {
         stopSound(SoundAmbient);
     }
     frameShow = shownBefore;
@@ -184,6 +223,28 @@ bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome)
     const ReplayHeader& h = replay.header;
     return outcome.end == ReplayEnd::Played && outcome.score == h.score && outcome.killed == h.killed &&
            outcome.saved == h.saved && outcome.frames == h.frames;
+}
+
+bool replayDisagreement(const Replay& replay, const ReplayOutcome& outcome, char* why, size_t size)
+{
+    switch (outcome.end) {
+    case ReplayEnd::Played:
+        if (replayResultMatches(replay, outcome)) {
+            return false;
+        }
+        std::snprintf(why, size, "the round replays to score %d kills %d saves %d frames %d, not the header's",
+                      outcome.score, outcome.killed, outcome.saved, outcome.frames);
+        return true;
+    case ReplayEnd::Disagrees:
+        std::snprintf(why, size, "disagrees with the game at frame %u", outcome.frame);
+        return true;
+    case ReplayEnd::Broken:
+        std::snprintf(why, size, "the input does not fit the game (stopped at frame %u)", outcome.frame);
+        return true;
+    case ReplayEnd::Left:
+        break;
+    }
+    return false;
 }
 
 void waitAtTitle()
@@ -208,6 +269,13 @@ void waitAtTitle()
         case TitleChoice::Idle:
             playAttractRound();
             break;
+        case TitleChoice::WatchGiven: {
+            const uint8_t flags = openingFlags();
+            watchGivenReplay();
+            restoreOpeningSession(flags);
+            drainEvents();
+            break;
+        }
         }
     }
 }
@@ -238,6 +306,10 @@ bool browseHighScores(SaveResult save)
             char path[300];
             entryReplayPath(highScores[picked], path, sizeof path);
             watchReplayFile(path, ReplayShow::Watched, "REPLAY %s");
+            drainEvents();
+            break;
+        case TableChoice::WatchGiven:
+            watchGivenReplay();
             drainEvents();
             break;
         }

@@ -10,6 +10,7 @@
 #include "scores/scores.h"
 #include "shell/pacing.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The view and shoulder flags as the session's first running frame finds them.
@@ -37,6 +38,9 @@ struct ReplayOutcome {
 ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label);
 // True when a played replay's result is the one its header gives.
 bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome);
+// Why a played replay does not check, in one line without the file's path
+// (false when it played to its header's result, or its watcher left it).
+bool replayDisagreement(const Replay& replay, const ReplayOutcome& outcome, char* why, size_t size);
 
 // --- Screens -----------------------------------------------------------------
 

@@ -62,12 +62,13 @@ shows_scene() { play_shot "$1" && [ "$(count_colour "$1" "$MINIMAP_OCEAN")" -lt 
 
 # The islands of the private world on the minimap: the pixel inside the top-left
 # corner of each island's box (its centre divided by 4) is island grey, unless
-# the player fish's box lies over it.
+# the player fish's box or its ring (white between black circles) lies over it.
 expect_minimap_islands() { # NAME
     local name=$1 x y got
     while IFS=, read -r x y; do
         got=$(pixel "$name" $((x / 4 + 1)) $((y / 4 + 1)))
-        [ "$got" = "$MINIMAP_ISLAND" ] || [ "$got" = "$MINIMAP_PLAYER" ] ||
+        [ "$got" = "$MINIMAP_ISLAND" ] || [ "$got" = "$MINIMAP_PLAYER" ] || [ "$got" = 255,255,255 ] ||
+            [ "$got" = "$BLACK" ] ||
             fail "$name: the island at ($x, $y) is $got on the minimap"
     done < <(sed -n 's/^i:\([0-9-]*\),\([0-9-]*\),.*/\1,\2/p' "$FOLDER/bmp/islands.elf")
 }

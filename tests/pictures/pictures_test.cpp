@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -381,6 +382,83 @@ TEST_F(SpriteFile, CreaturesAnimateAndKeepOffTheCornerIcon)
         islandMoves = islandMoves || sprites[i].frames.size() > 1;
     }
     EXPECT_TRUE(islandMoves);
+}
+
+// What a frame shows with its colours taken away: each pixel keyed (0), or
+// lighter (1) or darker (2) than the median grey (BT.601 luma) of the frame's
+// drawn pixels. Any change of value alone, a lighter or a darker kind, gives
+// the same pattern; only a different shape, outline or marking changes it.
+std::vector<std::vector<int>> greyPattern(const Picture& sheet, const SDL_Rect& f)
+{
+    std::vector<double> greys;
+    const auto grey = [](Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+    for (int y = f.y; y < f.y + f.h; ++y) {
+        for (int x = f.x; x < f.x + f.w; ++x) {
+            if (!(sheet.at(x, y) == key)) {
+                greys.push_back(grey(sheet.at(x, y)));
+            }
+        }
+    }
+    std::nth_element(greys.begin(), greys.begin() + static_cast<long>(greys.size() / 2), greys.end());
+    const double median = greys.empty() ? 0.0 : greys[greys.size() / 2];
+    std::vector<std::vector<int>> pattern(f.h, std::vector<int>(f.w, 0));
+    for (int y = 0; y < f.h; ++y) {
+        for (int x = 0; x < f.w; ++x) {
+            const Rgb c = sheet.at(f.x + x, f.y + y);
+            pattern[y][x] = c == key ? 0 : (grey(c) < median ? 2 : 1);
+        }
+    }
+    return pattern;
+}
+
+// The share of the pixels drawn in either pattern where the two differ, the
+// patterns centred on each other and then shifted up to two pixels either way
+// for the best match, so a frame's placement in its box does not count.
+double patternDistance(const std::vector<std::vector<int>>& a, const std::vector<std::vector<int>>& b)
+{
+    const int ah = static_cast<int>(a.size()), aw = static_cast<int>(a[0].size());
+    const int bh = static_cast<int>(b.size()), bw = static_cast<int>(b[0].size());
+    const int h = std::max(ah, bh) + 6, w = std::max(aw, bw) + 6;
+    const auto at = [](const std::vector<std::vector<int>>& p, int y, int x) {
+        return y < 0 || x < 0 || y >= static_cast<int>(p.size()) || x >= static_cast<int>(p[0].size()) ? 0 : p[y][x];
+    };
+    double best = 1.0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            int differ = 0, drawn = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const int pa = at(a, y - (h - ah) / 2, x - (w - aw) / 2);
+                    const int pb = at(b, y - (h - bh) / 2 - dy, x - (w - bw) / 2 - dx);
+                    drawn += pa != 0 || pb != 0 ? 1 : 0;
+                    differ += (pa != 0 || pb != 0) && pa != pb ? 1 : 0;
+                }
+            }
+            best = std::min(best, drawn == 0 ? 0.0 : static_cast<double>(differ) / drawn);
+        }
+    }
+    return best;
+}
+
+// The orca, the free fish, the player's fish and the saved fish must be told
+// apart without their colours (red-green colour blindness, a greyscale
+// screen): in every heading, each two kinds' grey patterns differ in at least
+// 30% of their pixels (the three fish kinds differed only by colour once: the
+// free and the saved fish's patterns were the same, the player's was the same
+// fish a little larger).
+TEST_F(SpriteFile, TheFourKindsDifferInGreyByShapeNotOnlyByValue)
+{
+    const char* kinds[] = {"orca", "free fish", "player fish", "saved fish"};
+    for (int slot = 0; slot < 5; ++slot) {
+        for (int a = 0; a < 4; ++a) {
+            for (int b = a + 1; b < 4; ++b) {
+                SCOPED_TRACE(std::string(kinds[a]) + " against " + kinds[b] + ", slot " + std::to_string(slot));
+                const double d = patternDistance(greyPattern(*sheet, sprites[a * 5 + slot].frames[0]),
+                                                 greyPattern(*sheet, sprites[b * 5 + slot].frames[0]));
+                EXPECT_GE(d, 0.3);
+            }
+        }
+    }
 }
 
 TEST_F(SpriteFile, HitBoxesFitTheDrawnBodies)

@@ -244,8 +244,8 @@ TEST_F(HudTest, MinimapShowsTheWorldAtAQuarterOfItsSize)
     game.sprites[20].frames[0] = {0, 0, 40, 22};
     game.islands[0] = Island{600, 800, 0, 20, 0, 0, 0, 0}; // (150, 200)-(160, 205)
     game.islands[1] = Island{-7, 600, 0, 20, 0, 0, 0, 0};  // x / 4 truncates to -1: (-1, 150)-(9, 155)
-    fish[0].x = 40;                                        // the player fish, dead: (10, 10)-(13, 13)
-    fish[0].y = 40;
+    fish[0].x = 40;                                        // the player fish, dead: (10, 60)-(13, 63),
+    fish[0].y = 240;                                       // its ring clear of the HUD's counters
     fish[0].state = -1;
     game.killedCount = 5;
     game.savedCount = 4;
@@ -268,9 +268,9 @@ TEST_F(HudTest, MinimapShowsTheWorldAtAQuarterOfItsSize)
     EXPECT_EQ(pixelAt(screen, 161, 205), minimapOcean);
     EXPECT_EQ(pixelAt(screen, 9, 155), islandGrey);
     EXPECT_EQ(pixelAt(screen, 10, 155), minimapOcean);
-    EXPECT_EQ(pixelAt(screen, 10, 10), playerPink);
-    EXPECT_EQ(pixelAt(screen, 13, 13), playerPink) << "the player fish is drawn even when dead";
-    EXPECT_EQ(pixelAt(screen, 14, 13), minimapOcean);
+    EXPECT_EQ(pixelAt(screen, 10, 60), playerPink);
+    EXPECT_EQ(pixelAt(screen, 13, 63), playerPink) << "the player fish is drawn even when dead";
+    EXPECT_EQ(pixelAt(screen, 14, 63), minimapOcean);
     EXPECT_EQ(textMismatches(12, 1, "5", 4, minimapOcean), 0) << "the HUD ends the minimap";
     EXPECT_EQ(textMismatches(296, 1, "4", 4, minimapOcean), 0);
     EXPECT_EQ(pixelAt(screen, 73, 89), black) << "with the player fish dead the overlay too";
@@ -301,6 +301,41 @@ TEST_F(HudTest, MinimapDrawsPredatorsSchoolIslandsThenThePlayerFish)
     EXPECT_EQ(pixelAt(screen, 300, 200), playerPink);
     EXPECT_EQ(pixelAt(screen, 305, 204), islandGrey) << "islands cover predators";
     EXPECT_EQ(pixelAt(screen, 304, 201), islandGrey);
+}
+
+// The player's dot is circled so it is found at a glance: white on the ring's
+// radius, black just inside and outside it, all the way round, over the ocean,
+// a school dot and an island alike; the ring's hole shows what lies there.
+TEST_F(HudTest, MinimapRingsThePlayerFish)
+{
+    constexpr Rgb white = {255, 255, 255};
+    game.activenum = 0;
+    game.fish[1].x = 400 + 4 * 8; // a school dot under the ring's right edge: (108, 102)
+    game.fish[1].y = 400 + 4 * 2 - 4;
+    game.fish[2].state = -1;
+    game.fish[3].state = -1;
+    game.sprites[20].frames[0] = {0, 0, 40, 20};
+    game.islands[0] = Island{400 - 4 * 8, 400 - 4 * 1, 0, 20, 0, 0, 0, 0}; // (92, 99)-(102, 104): the left edge
+    game.islandCount = 1;
+    playerFish().x = 400; // the dot (100, 100)-(103, 103), the ring about (102, 102)
+    playerFish().y = 400;
+
+    settleMapFrame();
+    drawMinimap(screen);
+
+    struct Spoke {
+        int dx, dy;
+    };
+    for (const Spoke s : {Spoke{1, 0}, Spoke{-1, 0}, Spoke{0, 1}, Spoke{0, -1}}) {
+        SCOPED_TRACE("spoke " + std::to_string(s.dx) + "," + std::to_string(s.dy));
+        EXPECT_EQ(pixelAt(screen, 102 + 5 * s.dx, 102 + 5 * s.dy), black);
+        EXPECT_EQ(pixelAt(screen, 102 + 6 * s.dx, 102 + 6 * s.dy), white);
+        EXPECT_EQ(pixelAt(screen, 102 + 7 * s.dx, 102 + 7 * s.dy), black);
+    }
+    EXPECT_EQ(pixelAt(screen, 102 + 8, 102 - 2), minimapOcean) << "nothing beyond the ring";
+    EXPECT_EQ(pixelAt(screen, 101, 101), playerPink) << "the dot itself is unchanged";
+    EXPECT_EQ(pixelAt(screen, 98, 100), islandGrey) << "inside the ring the map shows through";
+    saveArtefact("minimap-ring");
 }
 
 } // namespace

@@ -32,7 +32,20 @@ Outline fishBody()
     return body;
 }
 
-CreatureModel fishModel()
+// The dark marks that set the three kinds of fish apart by pattern, not by
+// colour alone (a player who cannot tell the colours apart, a greyscale screen
+// still tells them): the free fish is plain, the player's fish has a stripe
+// from behind the eye through the tail, the saved fish two bands across the
+// body. The marks lie inside the fish, so sizes and hit boxes stay as they are.
+enum class Marking { Plain, Stripe, Bands };
+
+// A quadrilateral by its corners.
+Outline quad(Pt a, Pt b, Pt c, Pt d)
+{
+    return {a, b, c, d};
+}
+
+CreatureModel fishModel(Marking marking)
 {
     CreatureModel m;
     m.tailJoint = {-5.0, 0.0};
@@ -49,6 +62,20 @@ CreatureModel fishModel()
         {body, ToneBody, false, false},
         {ellipse(1.5, 2.6, 6.0, 2.0), ToneBelly, false, true},
     };
+    switch (marking) {
+    case Marking::Plain:
+        break;
+    case Marking::Stripe:
+        // Along the flank and on through the middle of the tail fork.
+        m.parts.push_back({quad({4.2, -1.0}, {4.2, 0.8}, {-5.0, 0.9}, {-5.0, -0.9}), ToneMark, false, true});
+        m.parts.push_back({quad({-4.0, -0.9}, {-4.0, 0.9}, {-11.0, 0.9}, {-11.0, -0.9}), ToneMark, true, true});
+        break;
+    case Marking::Bands:
+        // Slanted back a little, as a reef fish's bands are.
+        m.parts.push_back({quad({0.0, -6.0}, {-3.0, -6.0}, {-3.6, 6.0}, {-0.6, 6.0}), ToneMark, false, true});
+        m.parts.push_back({quad({4.2, -6.0}, {1.4, -6.0}, {0.8, 6.0}, {3.6, 6.0}), ToneMark, false, true});
+        break;
+    }
     m.eyes = {{5.4, -1.0}};
     m.hitBody = body;
     return m;
@@ -114,26 +141,31 @@ KindDrawing kindDrawing(CreatureKind kind)
     const Rgb eye = {16, 16, 40};
     switch (kind) {
     case KindOrca:
-        return {orcaModel(),
-                {{{20, 22, 30}, {20, 22, 30}, {52, 58, 74}, {238, 242, 248}, {132, 138, 152}}, {0, 0, 0}, eye},
-                1.0,
-                3};
+        return {
+            orcaModel(),
+            {{{20, 22, 30}, {20, 22, 30}, {52, 58, 74}, {238, 242, 248}, {132, 138, 152}, {0, 0, 0}}, {0, 0, 0}, eye},
+            1.0,
+            3};
     case KindFreeFish:
-        return {fishModel(),
-                {{{98, 176, 255}, {190, 226, 255}, {60, 130, 230}, {255, 255, 255}, {0, 0, 0}}, {22, 62, 150}, eye},
+        return {fishModel(Marking::Plain),
+                {{{98, 176, 255}, {190, 226, 255}, {60, 130, 230}, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}},
+                 {22, 62, 150},
+                 eye},
                 0.92,
                 2};
     case KindPlayerFish:
-        return {fishModel(),
-                {{{255, 192, 192}, {255, 232, 222}, {240, 120, 128}, {255, 255, 255}, {0, 0, 0}}, {170, 40, 64}, eye},
+        return {fishModel(Marking::Stripe),
+                {{{255, 192, 192}, {255, 232, 222}, {240, 120, 128}, {255, 255, 255}, {0, 0, 0}, {120, 24, 48}},
+                 {170, 40, 64},
+                 eye},
                 1.05,
                 2};
     case KindSavedFish:
     case creatureKindCount:
         break;
     }
-    return {fishModel(),
-            {{{72, 255, 0}, {200, 255, 150}, {40, 190, 0}, {255, 255, 255}, {0, 0, 0}}, {14, 110, 0}, eye},
+    return {fishModel(Marking::Bands),
+            {{{72, 255, 0}, {200, 255, 150}, {40, 190, 0}, {255, 255, 255}, {0, 0, 0}, {10, 80, 0}}, {14, 110, 0}, eye},
             0.92,
             2};
 }

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-enum Tone { ToneBody, ToneBelly, ToneFin, ToneWhite, ToneGrey, toneCount };
+enum Tone { ToneBody, ToneBelly, ToneFin, ToneWhite, ToneGrey, ToneMark, toneCount };
 
 struct Part {
     Outline shape;
