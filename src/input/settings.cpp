@@ -6,7 +6,7 @@
 #include "data/scanner.h"
 #include "data/textfile.h"
 #include "input/buttons.h"
-#include "input/pad.h"
+#include "input/padbuttons.h"
 #include "sound/sound.h"
 
 #include <sys/stat.h>
