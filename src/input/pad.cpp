@@ -10,7 +10,8 @@ namespace {
 
 constexpr int noButton = -1;
 
-// The console button the bindings in force give pad button `padButton`. By
+// Departure: kept-settings (see settings.h). The console button the bindings
+// in force give pad button `padButton`. By
 // default the face buttons keep their places rather than their letters: the
 // console has Y on top, X at the bottom, A on the left and B on the right.
 int consoleForPadButton(int padButton)

@@ -6,6 +6,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/web.h"
 #include "render/picture.h"
@@ -335,10 +336,13 @@ PumpResult showHelpScreens()
 {
     applyFullClip();
     showPicture(screen, "bmp/help.bmp");
+    // Departure: key-prompts (see input/prompt.h).
+    drawPicturePrompt(PicturePrompt::Help);
     if (waitForButton() == PumpResult::Quit) {
         return PumpResult::Quit;
     }
     showPicture(screen, "bmp/controls.bmp");
+    drawPicturePrompt(PicturePrompt::Controls);
     if (waitForButton() == PumpResult::Quit) {
         return PumpResult::Quit;
     }

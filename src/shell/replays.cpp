@@ -7,6 +7,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/picture.h"
@@ -135,6 +136,7 @@ void playAttractRound()
 void drawTitle()
 {
     showPicture(screen, "bmp/shoalward.bmp"); // it names Y for the table
+    drawPicturePrompt(PicturePrompt::Title);  // Departure: key-prompts
 }
 
 // The entries with a replay get a mark; the one picked a frame, and the help

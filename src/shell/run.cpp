@@ -7,7 +7,9 @@
 #include "data/soundlist.h"
 #include "exit/display.h"
 #include "exit/exit.h"
+#include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/web.h"
 #include "render/font.h"
@@ -81,6 +83,8 @@ void startUp()
     game.rescuePoints = 0;
 
     showPicture(screen, "bmp/brand.bmp");
+    // Departure: key-prompts (see input/prompt.h).
+    drawPicturePrompt(PicturePrompt::Brand);
     playSound(SoundJingle, 0);
     if (webReadsTableAfterFirstPicture) {
         loadHighScores(); // the browser's storage answers while the picture shows
@@ -101,6 +105,7 @@ void startUp()
     drawMessageBox();
     drawCornerIcon();
     drawText(screen, 104, 95, "SAVE THE FISH", -1, StyleMessage);
+    drawPromptUnderMessage(ButtonStart);
     SDL_Flip(screen);
     waitOrQuit();
 
