@@ -51,6 +51,10 @@ constexpr PromptPlace places[] = {
 constexpr int messageBottom = 111;
 constexpr int messageMiddle = 154;
 constexpr int underBoxHeight = 14;
+// The title's settings prompt: its text's right edge and top, in the free sea
+// right of the picture's own box.
+constexpr int settingsPromptRight = 316;
+constexpr int settingsPromptTop = 228;
 
 } // namespace
 
@@ -140,4 +144,15 @@ void drawPromptUnderMessage(int button)
     boxColor(screen, static_cast<Sint16>(left - 5), static_cast<Sint16>(top + 1), static_cast<Sint16>(left + width + 4),
              static_cast<Sint16>(top + underBoxHeight - 1), boxFillColour);
     drawText(screen, left, top + 4, text.c_str(), -1, StyleSmall);
+}
+
+void drawSettingsPrompt()
+{
+    const std::string text = promptName(ButtonSelect, promptSource()) + " SETTINGS";
+    const int width = static_cast<int>(text.size()) * fontStyles[StyleSmall].glyphWidth;
+    const int left = settingsPromptRight - width;
+    boxColor(screen, static_cast<Sint16>(left - 3), settingsPromptTop - 3, settingsPromptRight + 2,
+             settingsPromptTop + 10, places[0].fill);
+    drawText(screen, left, settingsPromptTop, text.c_str(), -1, StyleSmall);
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
 }

@@ -38,6 +38,10 @@ void drawPicturePrompt(PicturePrompt picture);
 // for a continue wait, `button`'s name for another.
 void drawPromptUnderMessage(int button);
 
+// On the title, right of its box: the key that opens the settings page
+// (Select's), "TAB SETTINGS".
+void drawSettingsPrompt();
+
 // Where each picture's prompt goes: the text's first cell, its font style,
 // and whether it is centred on x (else x is its right edge, exclusive).
 struct PromptPlace {

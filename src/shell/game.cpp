@@ -165,6 +165,10 @@ PumpResult runFrame()
     if (game.paused != 0) {
         // The world stands still; the box goes over whatever the screen last showed.
         if (frameShow.draw) {
+            if (pausedViewSpoiled) {
+                drawFrameView();
+                pausedViewSpoiled = false;
+            }
             drawMessageBox();
             drawText(screen, 128, 95, "PAUSED", -1, StyleMessage);
             if (!feeding()) {

@@ -260,11 +260,11 @@ poll_for() { # SECONDS COMMAND...
 }
 
 # The band of a picture that the game's prompt may cover ("PRESS ENTER", or
-# longer with another key bound to start), as a rectangle; none for others.
+# longer with another key bound to start), as rectangles; none for others.
 prompt_band() { # PICTURE
     case $1 in
     bmp/brand.bmp) echo 0,218,319,234 ;;
-    bmp/shoalward.bmp) echo 0,206,319,217 ;;
+    bmp/shoalward.bmp) echo 0,206,319,217 200,224,319,239 ;; # and the settings key's
     bmp/help.bmp) echo 0,226,319,234 ;;
     bmp/controls.bmp) echo 0,219,319,227 ;;
     esac
@@ -289,7 +289,8 @@ shows_picture() { # NAME PICTURE
     local band
     band=$(prompt_band "$2")
     if [ -n "$band" ]; then
-        shot "$1" && [ "$(differing_pixels_outside "$1" "$2" "$band")" = 0 ]
+        # shellcheck disable=SC2086 # one word a rectangle
+        shot "$1" && [ "$(differing_pixels_outside "$1" "$2" $band)" = 0 ]
     else
         shot "$1" && [ "$(differing_pixels "$1" "$2")" = 0 ]
     fi
