@@ -3,8 +3,8 @@
 
 # The browser build (the web preset, with Emscripten's toolchain). Emscripten's
 # own SDL 1.2, written over the canvas and Web Audio, stands in for SDL, SDL_mixer
-# and SDL_gfx: nothing comes from pkg-config. The two SDL_gfx boxes the game
-# draws come from src/platform/web.cpp.
+# and SDL_gfx: nothing comes from pkg-config. The SDL_gfx shapes the game
+# draws come from src/platform/web/drawing.cpp.
 
 set_property(TARGET PkgConfig::SDL12 APPEND PROPERTY INTERFACE_LINK_OPTIONS -sUSE_SDL=1)
 
@@ -28,7 +28,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 
 # ASYNCIFY lets the game's blocking loops and waits run unchanged: each one
 # sleeps through SDL_Delay, which hands the browser its turn. The BMPs are read
-# by src/platform/web.cpp, not by the browser's image library. web/page.js runs
+# by src/platform/web/pictures.cpp, not by the browser's image library; the
+# mixer opens through web/audio.js, a library of the program. web/page.js runs
 # first: the high-score storage and the data package's check. The data package
 # is made apart from the link (below), so that a test can serve the same
 # program with a world of its own.
@@ -41,12 +42,13 @@ set(SHOALWARD_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
+  --js-library ${CMAKE_SOURCE_DIR}/web/audio.js
   --shell-file ${CMAKE_BINARY_DIR}/shell.html)
 target_link_options(shoalward PRIVATE ${SHOALWARD_WEB_LINK})
 set_target_properties(shoalward PROPERTIES
   SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${WEB_DIR}
-  LINK_DEPENDS "${CMAKE_BINARY_DIR}/shell.html;${CMAKE_SOURCE_DIR}/web/page.js")
+  LINK_DEPENDS "${CMAKE_BINARY_DIR}/shell.html;${CMAKE_SOURCE_DIR}/web/page.js;${CMAKE_SOURCE_DIR}/web/audio.js")
 
 # The data package: the runtime folder's bmp/ and wav/, as the game reads them.
 add_custom_target(web_data ALL

@@ -56,10 +56,11 @@ ARM_CROSS_PACKAGES=(g++-arm-linux-gnueabi g++-arm-linux-gnueabihf g++-aarch64-li
 # What the test command adds: the test and benchmark libraries, X11's headers
 # for the end-to-end tools, an X server with its helpers and an image reader
 # for the end-to-end tests, sox for the effects, clang for fuzzing,
-# clang-format for the format check, reuse for the licence check.
+# clang-format for the format check, reuse for the licence check, Python for
+# the checks of the docs, the button tables and the page's server.
 TEST_PACKAGES=(
     "${PLAY_PACKAGES[@]}"
-    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev python3
     xvfb xauth xdotool imagemagick x11-utils sox
     clang libclang-rt-14-dev clang-format
     "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils reuse
@@ -91,3 +92,21 @@ build_web_page() {
     cmake -S "$REPO_DIR" --preset web -B "$WEB_BUILD_DIR" -DSHOALWARD_RUNTIME_FROM="$native/game"
     cmake --build "$WEB_BUILD_DIR" -j "$JOBS"
 }
+
+# The project's version, from the project() line of CMakeLists.txt (its one
+# place); fails when the line names none.
+project_version() {
+    local version
+    version=$(sed -n 's/^project(shoalward VERSION \([0-9.]*\) .*/\1/p' "$REPO_DIR/CMakeLists.txt")
+    [ -n "$version" ] || { echo "no version in the project() line of CMakeLists.txt" >&2; return 1; }
+    echo "$version"
+}
+
+# Messages of the test stages and the release: STAGE names the script in them,
+# start_clock starts the seconds they show.
+STAGE=${STAGE:-$(basename "$0")}
+STAGE_START=$(date +%s)
+start_clock() { STAGE_START=$(date +%s); }
+elapsed() { echo $(( $(date +%s) - STAGE_START )); }
+say() { echo "$STAGE [$(elapsed) s] $*"; }
+fail() { echo "$STAGE: FAIL: $*" >&2; exit 1; }

@@ -3,8 +3,8 @@
 
 # shellcheck shell=bash
 # A fresh minimal Debian 12 root for the test stages that need a new machine
-# (95-new-machine, 96-package). Sourced, not run; needs root. The caller
-# defines say MESSAGE and fail MESSAGE, and elapsed (seconds since its start).
+# (95-new-machine, 96-package). Sourced after common.sh, whose say and fail
+# it uses; not run; needs root.
 #
 # The pristine root is made once with debootstrap and kept as a tarball under
 # ${SHOALWARD_CACHE:-~/.cache/shoalward}; later runs only unpack it.
@@ -14,6 +14,7 @@
 #   processes_in_root
 #   find_root_display    DISPLAY and XAUTHORITY of the root's Xvfb, if any
 #   window_shows WINDOW PICTURE    the window shows the 320x240 PICTURE at its scale
+#   wait_for_brand RUNNER LOG PICTURE SECONDS   the game's window, showing PICTURE
 
 # --- the pristine root, cached ---
 
@@ -121,4 +122,24 @@ window_shows() { # WINDOW PICTURE
     differing=$(compare -metric AE "$shot" "$2" null: 2>&1 || true)
     rm -f "$shot"
     [ "$differing" = 0 ]
+}
+
+# Waits until the game that RUNNER (a process here) started in the root shows
+# a window, and that window shows PICTURE; sets WINDOW. Fails, with the end of
+# LOG, when the runner ends first or SECONDS pass.
+wait_for_brand() { # RUNNER LOG PICTURE SECONDS
+    local runner=$1 log=$2 picture=$3 deadline=$((SECONDS + $4))
+    WINDOW=
+    until [ -n "$WINDOW" ]; do
+        kill -0 "$runner" 2>/dev/null || { tail -n 30 "$log" >&2; fail "the game ended before it showed a window"; }
+        [ $SECONDS -lt $deadline ] || { tail -n 30 "$log" >&2; fail "no game window within $4 s"; }
+        sleep 0.5
+        find_root_display || continue
+        WINDOW=$(xdotool search --name '^SHOALWARD$' 2>/dev/null | head -n 1) || WINDOW=
+    done
+    until window_shows "$WINDOW" "$picture"; do
+        kill -0 "$runner" 2>/dev/null || { tail -n 30 "$log" >&2; fail "the game ended before it showed $picture"; }
+        [ $SECONDS -lt $deadline ] || fail "the window never showed $picture"
+        sleep 0.2
+    done
 }

@@ -6,12 +6,13 @@
 // console's buttons. It is written into the page (web/shell.html) by the
 // build, ahead of the game's script, so the picture has its size before the
 // first frame. The game itself is not told about any of this: the buttons
-// reach it as joystick 0's events through webPressButton (src/platform/web.cpp),
-// the same queue the keyboard's events go through.
+// reach it as joystick 0's events through webPressButton
+// (src/input/webcontrols.cpp), the same queue the keyboard's events go through.
 (function() {
   'use strict';
 
-  // The console's button numbers (src/input/buttons.h).
+  // The console's button numbers (src/input/buttons.h; scripts/check-button-tables
+  // checks this copy, the pad table and the stick below against the game's).
   var Up = 0, UpLeft = 1, Left = 2, DownLeft = 3, Down = 4, DownRight = 5, Right = 6, UpRight = 7;
   var Start = 8, Select = 9, L = 10, R = 11, A = 12, B = 13, X = 14, Y = 15;
   var VolumeUp = 16, VolumeDown = 17, Click = 18;
@@ -98,7 +99,7 @@
   document.addEventListener('fullscreenchange', fit);
   fit();
 
-  // "Full window" and Alt+Return (src/platform/web.cpp): the whole page in
+  // "Full window" and Alt+Return (src/platform/web/page.cpp): the whole page in
   // full screen, fitted by the same rule; again to leave it.
   function toggleFullWindow() {
     if (document.fullscreenElement) {

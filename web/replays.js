@@ -63,7 +63,7 @@
   }
 
   // The file goes into the working folder and the game is asked to play it
-  // (src/platform/webreplays.cpp); the game checks it as shoalward-replay
+  // (src/platform/web/page.cpp); the game checks it as shoalward-replay
   // does and says the verdict in the page's line.
   function watch(file) {
     if (!ready()) {

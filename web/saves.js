@@ -1,17 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 //
-// The player's scores carried away: "Export" writes a file with the table (and
-// the replays and settings, none of which the page keeps yet); "Import" merges
-// such a file into the table kept in this browser, as a save of each of its
-// entries would. Written into the page (web/shell.html) by the build.
+// The player's scores carried away: "Export" writes a file with the table and
+// the table entries' replays (and the settings, which the page does not keep
+// yet); "Import" merges such a file into the table kept in this browser, as a
+// save of each of its entries would, and keeps the replays of the entries that
+// the table then holds. Written into the page (web/shell.html) by the build.
 //
 // The file is JSON:
 //   {"kind": "SHOALWARD scores", "format": 1, "game": "SHOALWARD <version>",
 //    "exported": "<ISO date>", "table": [{"name", "score", "killed", "frames"}, ...],
-//    "replays": [], "settings": []}
-// A later page may fill "replays" and "settings" in format 1; what changes the
-// meaning of a field takes a new format, which this page refuses.
+//    "replays": [{"file": "<score>-<kills>-<frames>-<name>.swr", "bytes": "<base64>"}, ...],
+//    "settings": []}
+// A later page may fill "settings" in format 1; what changes the meaning of a
+// field takes a new format, which this page refuses.
 (function() {
   'use strict';
 
@@ -20,6 +22,11 @@
   var ENTRIES = 10, ENTRY_BYTES = 16, NAME_BYTES = 10;
   // Where web/page.js keeps the table: the game's table file, byte for byte.
   var DATABASE = '/saved', STORE = 'FILE_DATA', KEY = '/saved/topten';
+  // Where web/page.js keeps the table entries' replays, one file each, named
+  // as the game names them (src/scores/keptreplays.cpp).
+  var REPLAYS = '/saved/replays/';
+  var ENTRY_REPLAY = /^(-?[0-9]{1,5})-(-?[0-9]{1,5})-(-?[0-9]{1,5})-([A-Z0-9_]{0,9})\.swr$/;
+  var REPLAY_MAGIC = 'SHOALRPL', MOST_REPLAY_BYTES = 1 << 18;
   var FILE_MODE = 33184; // a regular file's, as the game's own saves store it
   var PATIENCE = 5000;
 
@@ -131,6 +138,38 @@
     return record.contents;
   }
 
+  // --- Replays ---------------------------------------------------------------------
+
+  // The file name the game gives an entry's replay: its name's characters
+  // other than A-Z and 0-9 as '_'.
+  function replayFileOf(entry) {
+    return entry.score + '-' + entry.killed + '-' + entry.frames + '-' + entry.name.replace(/[^A-Z0-9]/g, '_') + '.swr';
+  }
+
+  function base64Of(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
+  // The bytes of a replay in an imported file, or null when it is none.
+  function replayBytes(replay) {
+    if (!replay || typeof replay !== 'object' || typeof replay.file !== 'string' || !ENTRY_REPLAY.test(replay.file) ||
+        typeof replay.bytes !== 'string' || replay.bytes.length > MOST_REPLAY_BYTES * 4 / 3 + 4) {
+      return null;
+    }
+    var text;
+    try {
+      text = atob(replay.bytes);
+    } catch (e) {
+      return null;
+    }
+    if (text.slice(0, REPLAY_MAGIC.length) !== REPLAY_MAGIC) return null;
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
   // --- Export ---------------------------------------------------------------------
 
   function gameVersion() {
@@ -139,19 +178,33 @@
   }
 
   function exportScores() {
-    var table = null;
+    var table = null, kept = {};
     transaction('readonly', function(store) {
       var read = store.get(KEY);
       read.onsuccess = function() { table = readTable(recordBytes(read.result)); };
+      var cursor = store.openCursor(IDBKeyRange.bound(REPLAYS, REPLAYS + '\uffff'));
+      cursor.onsuccess = function() {
+        var at = cursor.result;
+        if (!at) return;
+        var bytes = recordBytes(at.value);
+        if (bytes) kept[String(at.key).slice(REPLAYS.length)] = bytes;
+        at.continue();
+      };
     }, function(error) {
       if (error) {
         console.warn('The scores could not be exported: ' + error);
         say('The scores could not be exported: this browser does not keep them.');
         return;
       }
+      // The replays of the table's entries, in the table's order.
+      var replays = [];
+      table.forEach(function(entry) {
+        var file = replayFileOf(entry);
+        if (entry.score !== 0 && kept[file]) replays.push({file: file, bytes: base64Of(kept[file])});
+      });
       var text = JSON.stringify({kind: KIND, format: FORMAT, game: gameVersion(),
                                  exported: new Date().toISOString(), table: table,
-                                 replays: [], settings: []}, null, 1) + '\n';
+                                 replays: replays, settings: []}, null, 1) + '\n';
       var link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
       link.download = 'shoalward-scores.json';
@@ -198,7 +251,15 @@
     if (('replays' in file && !Array.isArray(file.replays)) || ('settings' in file && !Array.isArray(file.settings))) {
       return {refused: DAMAGED, why: 'its replays or settings are not lists'};
     }
-    return {table: table};
+    var replays = {};
+    var listed = file.replays || [];
+    if (listed.length > ENTRIES) return {refused: DAMAGED, why: 'it holds more replays than a table has entries'};
+    for (var r = 0; r < listed.length; r++) {
+      var bytes = replayBytes(listed[r]);
+      if (!bytes) return {refused: DAMAGED, why: 'replay ' + (r + 1) + ' is not a SHOALWARD replay'};
+      replays[listed[r].file] = bytes;
+    }
+    return {table: table, replays: replays};
   }
 
   function refuse(line, why) {
@@ -227,7 +288,7 @@
       // The stored table read, merged and written back in one transaction: a
       // save from another tab cannot come in between, and when anything fails
       // the stored table stays as it was.
-      var added = 0;
+      var added = 0, replaysAdded = 0;
       transaction('readwrite', function(store) {
         var get = store.get(KEY);
         get.onsuccess = function() {
@@ -237,16 +298,31 @@
             var mode = get.result && recordBytes(get.result) ? get.result.mode : FILE_MODE;
             store.put({timestamp: new Date(), mode: mode, contents: tableBytes(table)}, KEY);
           }
+          // The file's replays of entries the table now holds; one the table
+          // already has a replay for keeps the stored one.
+          table.forEach(function(entry) {
+            var file = replayFileOf(entry);
+            if (entry.score === 0 || !read.replays[file]) return;
+            var key = REPLAYS + file;
+            store.getKey(key).onsuccess = function(event) {
+              if (event.target.result !== undefined) return;
+              store.put({timestamp: new Date(), mode: FILE_MODE, contents: read.replays[file]}, key);
+              replaysAdded++;
+            };
+          });
         };
       }, function(error) {
         if (error) {
           console.warn('The scores could not be imported: ' + error);
           say('The scores could not be imported: this browser does not keep them.');
-        } else if (added === 0) {
+        } else if (added === 0 && replaysAdded === 0) {
           say('Nothing to import: the table already holds these scores, or better ones.');
         } else {
-          say('Imported ' + added + (added === 1 ? ' score' : ' scores') +
-              ': the table shows them when the page is loaded again.');
+          var what = added > 0 ? added + (added === 1 ? ' score' : ' scores') : '';
+          if (replaysAdded > 0) {
+            what += (what ? ' and ' : '') + replaysAdded + (replaysAdded === 1 ? ' replay' : ' replays');
+          }
+          say('Imported ' + what + ': the table shows them when the page is loaded again.');
         }
       });
     }, function(e) {

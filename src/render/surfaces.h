@@ -15,6 +15,16 @@ inline constexpr Uint8 keyRed = 255;
 inline constexpr Uint8 keyGreen = 85;
 inline constexpr Uint8 keyBlue = 213;
 
+// A colour of the game's 24-bit pictures: what the picture generator draws
+// with and what the tests read back.
+struct Rgb {
+    Uint8 r;
+    Uint8 g;
+    Uint8 b;
+    bool operator==(const Rgb&) const = default;
+};
+inline constexpr Rgb keyColour = {keyRed, keyGreen, keyBlue};
+
 extern SDL_Surface* screen;       // 320x240, 24 bits per pixel, flipped with SDL_Flip
 extern SDL_Rect clipRect;         // the full-screen clip rectangle
 extern SDL_Surface* spriteSheet;  // bmp/fish.bmp, keyed

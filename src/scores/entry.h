@@ -12,7 +12,7 @@
 // and in the file, numbers little-endian.
 struct ScoreEntry {
     char name[10]; // zero-ended; bytes after the terminator keep what was there
-    int16_t score; // the sort key; 0 marks an empty place
+    int16_t score; // the final score, the sort key; 0 marks an empty place
     int16_t killed;
     int16_t frames;
 };

@@ -29,7 +29,7 @@
 #include <iterator>
 
 ScoreEntry highScores[highScoreCount] = {};
-ScoreEntry roundEntry = {{' '}, 0, 0, 0};
+RoundEntry roundEntry = {{' '}, 0, 0, 0};
 int16_t nameCursor = 0;
 SaveResult lastSaveResult = SaveResult::Saved;
 
@@ -106,7 +106,7 @@ void drawNameEditor(SDL_Surface* dst)
     char text[40];
     std::snprintf(text, sizeof text, "%-9s", roundEntry.name);
     drawText(dst, 12, 152, text, nameCursor, StyleTable);
-    std::snprintf(text, sizeof text, "%3d %3d %4d", roundEntry.killed, roundEntry.score, roundEntry.frames);
+    std::snprintf(text, sizeof text, "%3d %3d %4d", roundEntry.killed, roundEntry.pointsBeforeKills, roundEntry.frames);
     drawText(dst, 91, 152, text, -1, StyleTable);
     drawText(dst, 44, 190, "JOYSTICK EDITS", -1, StyleMessage);
     drawText(dst, 34, 206, "A TO SAVE AND EXIT", -1, StyleMessage);
@@ -120,25 +120,25 @@ NameStep nameButton(Uint8 button)
     switch (button) {
     case ButtonUp:
         c = nextLetter(c);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     case ButtonDown:
         c = previousLetter(c);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     case ButtonLeft:
         moveNameCursor(-1);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     case ButtonRight:
         moveNameCursor(+1);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     case ButtonL:
     case ButtonR:
-        return pressShoulder(button) ? NameStep::Quit : NameStep::GoesOn;
+        return pressShoulder(button) ? NameStep::Quit : NameStep::GoOn;
     case ButtonA:
         lastSaveResult = saveHighScore();
         return NameStep::Saved;
     default:
         pressVolume(button);
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     }
 }
 
@@ -483,7 +483,7 @@ NameStep editNameStep(SDL_Surface* dst)
     drawNameEditor(dst);
     SDL_Event event;
     if (!nextEditorEvent(&event)) {
-        return NameStep::GoesOn;
+        return NameStep::GoOn;
     }
     if (event.type == SDL_JOYBUTTONDOWN) {
         return nameButton(event.jbutton.button);
@@ -499,7 +499,7 @@ NameStep editNameStep(SDL_Surface* dst)
         lastSaveResult = saveHighScore();
         return NameStep::SavedThenQuit;
     }
-    return NameStep::GoesOn;
+    return NameStep::GoOn;
 }
 
 bool scoreQualifies()

@@ -15,7 +15,15 @@
 
 inline constexpr int nameLastCursor = 8; // names hold at most nine characters
 
-extern ScoreEntry roundEntry; // filled by finishRound; its name is edited in place
+// The finished round as the name editor shows it. Its points are those before
+// the kills' share is taken off; the table gets the final score instead.
+struct RoundEntry {
+    char name[10]; // zero-ended, edited in place
+    int16_t pointsBeforeKills;
+    int16_t killed;
+    int16_t frames;
+};
+extern RoundEntry roundEntry; // filled by finishRound
 extern int16_t nameCursor;
 
 void loadHighScores();
@@ -42,7 +50,7 @@ void showHighScores(SDL_Surface* dst);
 void showSaveFailure(SDL_Surface* dst, SaveResult result);
 // What one step of the name editor came to: it goes on, the quit chord, A
 // saved the name, or the quit event saved it and the game is to end.
-enum class NameStep : uint8_t { GoesOn, Quit, Saved, SavedThenQuit };
+enum class NameStep : uint8_t { GoOn, Quit, Saved, SavedThenQuit };
 // One redraw of the name editor and at most one event; a pending termination
 // signal saves the name as it stands (SavedThenQuit) instead.
 NameStep editNameStep(SDL_Surface* dst);

@@ -48,7 +48,7 @@ void finishRound()
     if (game.pointsAreFinal != 0) {
         return; // this round is already finished: nothing is taken off twice
     }
-    roundEntry.score = game.rescuePoints;
+    roundEntry.pointsBeforeKills = game.rescuePoints;
     roundEntry.killed = game.killedCount;
     game.rescuePoints = finalScore();
     game.pointsAreFinal = 1;

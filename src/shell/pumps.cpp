@@ -130,7 +130,7 @@ PumpResult playButton(Uint8 button)
     }
 }
 
-enum class WaitOutcome { GoesOn, Continue, Quit, NameFirst };
+enum class WaitOutcome { GoOn, Continue, Quit, NameFirst };
 
 // One press between screens. With `nameFirst`, A at the game-over box leaves
 // the dead fish for the caller, who has the entry named before the new round.
@@ -153,13 +153,13 @@ WaitOutcome waitButton(Uint8 button, bool nameFirst)
         return WaitOutcome::Continue;
     case ButtonX:
         game.mapView = toggled(game.mapView);
-        return WaitOutcome::GoesOn;
+        return WaitOutcome::GoOn;
     case ButtonL:
     case ButtonR:
-        return pressShoulder(button) ? WaitOutcome::Quit : WaitOutcome::GoesOn;
+        return pressShoulder(button) ? WaitOutcome::Quit : WaitOutcome::GoOn;
     default:
         pressVolume(button);
-        return WaitOutcome::GoesOn; // the stick and anything above the click
+        return WaitOutcome::GoOn; // the stick and anything above the click
     }
 }
 
@@ -234,7 +234,7 @@ PumpResult waitForButton(bool nameFirst)
                 return PumpResult::Quit;
             }
             nameAsked = nameAsked || outcome == WaitOutcome::NameFirst;
-            count += outcome != WaitOutcome::GoesOn;
+            count += outcome != WaitOutcome::GoOn;
         }
     }
     // Let a button that is still bouncing or held settle, then forget whatever

@@ -221,6 +221,14 @@ kill -HUP "$GAME_PID"
 expect_exit 0
 expect_stderr_ends_with "caught signal 1" "yarr, going down with the ship"
 
+# The kept replay of this last round starts from the session's start, through
+# the first round, its box and the name editor: it still replays to its result.
+# The checker plays the world of its own folder: a copy of it in this one.
+cp "$GAME_DIR/shoalward-replay" "$FOLDER/"
+checked=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$FOLDER/shoalward-replay" "$FOLDER/replays/last.swr" 2>&1) ||
+    fail "the replay of a round after the name editor does not check: $checked"
+log "the round after the name editor replays to its result: $(grep '^replayed:' <<<"$checked")"
+
 # --- fourth run: a hangup in the name editor saves the name as it stands ---
 
 start_game

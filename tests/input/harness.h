@@ -15,8 +15,10 @@
 
 #include "render/surfaces.h"
 #include "sound/sound.h"
+#include "support/fixtures.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
@@ -41,6 +43,21 @@ void clearQueue();
 // How a test of the pumps or the name editor begins: the screen, an empty
 // queue and a recorder with nothing in it.
 void beginRecordedTest();
+
+// The fixture of a test of the pumps or the name editor: it begins as
+// beginRecordedTest says, and afterwards drops what is still queued, the
+// recorder's calls and the round's state, so that no case sees another's.
+template <class Base = ::testing::Test>
+class RecordedTest : public Base {
+protected:
+    void SetUp() override { beginRecordedTest(); }
+    void TearDown() override
+    {
+        clearQueue();
+        resetRecorder();
+        resetGameState();
+    }
+};
 
 SDL_Event buttonEvent(Uint8 button, bool down = true);
 SDL_Event keyEvent(SDLKey key, bool down = true, SDLMod mod = KMOD_NONE);

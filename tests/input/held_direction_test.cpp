@@ -30,13 +30,11 @@ std::ostream& operator<<(std::ostream& out, const HeldCase& c)
     return out << c.what;
 }
 
-class HeldDirectionTest : public ::testing::TestWithParam<HeldCase> {
+class HeldDirectionTest : public RecordedTest<::testing::TestWithParam<HeldCase>> {
 protected:
     void SetUp() override
     {
-        startVideo();
-        clearQueue();
-        resetRecorder();
+        RecordedTest::SetUp();
         fakeClock = true;
         makeWorld(1, 0, 1, 1, 2);
         game.worldWidth = 640;
@@ -48,13 +46,6 @@ protected:
         place(playerFish(), 320, 240, Right, 1);
         playerFish().speed = 4;
     }
-    void TearDown() override
-    {
-        clearQueue();
-        resetRecorder();
-        resetGameState();
-    }
-
     // Puts the fish where this case's turner turns it on the next frame.
     void setUpTurn(int16_t heading)
     {

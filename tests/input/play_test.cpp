@@ -19,23 +19,17 @@ namespace {
 
 using Calls = std::vector<SoundCall>;
 
-class PlayInputTest : public ::testing::Test {
+class PlayInputTest : public RecordedTest<> {
 protected:
     void SetUp() override
     {
-        beginRecordedTest();
+        RecordedTest::SetUp();
         makeWorld(3, 1, 1, 0, 0);
         game.worldWidth = 640;
         game.worldHeight = 480;
         playerFish().state = 1;
         playerFish().heading = None;
         std::memset(highScores, 0, sizeof highScores);
-    }
-    void TearDown() override
-    {
-        clearQueue();
-        resetRecorder();
-        resetGameState();
     }
 };
 

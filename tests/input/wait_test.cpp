@@ -26,19 +26,13 @@ namespace {
 
 using Calls = std::vector<SoundCall>;
 
-class WaitTest : public ::testing::Test {
+class WaitTest : public RecordedTest<> {
 protected:
     void SetUp() override
     {
-        beginRecordedTest();
+        RecordedTest::SetUp();
         makeWorld(2, 1, 1, 0, 0);
         playerFish().state = 1;
-    }
-    void TearDown() override
-    {
-        clearQueue();
-        resetRecorder();
-        resetGameState();
     }
     static long settlePauses() { return std::count(delays.begin(), delays.end(), 500u); }
 };
@@ -194,14 +188,14 @@ TEST_F(GameOverBoxDeathTest, AQuitGoesOnToTheEditorOnlyWithAQualifyingScore)
                 waitAtGameOverBox();
                 std::exit(7); // returned: on to the game over and its editor
             },
-            ::testing::ExitedWithCode(7), "");
+            ::testing::ExitedWithCode(7), "^$");
         game.rescuePoints = 100; // does not qualify
         EXPECT_EXIT(
             {
                 waitAtGameOverBox();
                 std::exit(7);
             },
-            ::testing::ExitedWithCode(0), "");
+            ::testing::ExitedWithCode(0), "^$");
         clearQueue();
         game.leftHeld = game.rightHeld = 0;
     }

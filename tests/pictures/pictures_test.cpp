@@ -27,12 +27,8 @@ namespace {
 
 const std::string bmpDir = std::string(SHOALWARD_GAME_DIR) + "/bmp/";
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
 // The generator must key its pictures with the colour the game keys them by.
-constexpr Rgb key = {keyRed, keyGreen, keyBlue};
+constexpr Rgb key = keyColour;
 
 // A loaded picture with plain pixel access; the surface is released with it.
 struct Picture {

@@ -15,15 +15,8 @@
 #include <ostream>
 #include <string>
 
-struct Rgb {
-    Uint8 r;
-    Uint8 g;
-    Uint8 b;
-    bool operator==(const Rgb&) const = default;
-};
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
-inline constexpr Rgb keyColour = {keyRed, keyGreen, keyBlue}; // the game's key colour
 inline constexpr Rgb background = {10, 10, 10};
 
 // Opens the video mode once per test program and makes it the game's screen.

@@ -77,7 +77,7 @@ TEST_F(EditorTest, StickUpAndDownCycleThroughSpaceAndTheLetters)
         std::memset(roundEntry.name, 0, sizeof roundEntry.name);
         nameCursor = 3;
         roundEntry.name[3] = c.before;
-        EXPECT_EQ(stepWith(buttonEvent(c.button)), NameStep::GoesOn);
+        EXPECT_EQ(stepWith(buttonEvent(c.button)), NameStep::GoOn);
         EXPECT_EQ(roundEntry.name[3], c.after) << "'" << c.before << "' button " << int{c.button};
         EXPECT_EQ(nameCursor, 3);
     }
@@ -85,7 +85,7 @@ TEST_F(EditorTest, StickUpAndDownCycleThroughSpaceAndTheLetters)
 
 TEST_F(EditorTest, TheCursorStaysWithinNineCharactersAndTheNameGrowsToTheRight)
 {
-    EXPECT_EQ(stepWith(buttonEvent(ButtonLeft)), NameStep::GoesOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonLeft)), NameStep::GoOn);
     EXPECT_EQ(nameCursor, 0);
     EXPECT_STREQ(roundEntry.name, " ");
 
@@ -116,20 +116,20 @@ TEST_F(EditorTest, TheQuitEventSavesTheNameAsItStandsAndLPlusRIsTheChord)
     EXPECT_STREQ(highScores[0].name, "FI");
     EXPECT_EQ(highScores[0].score, 130);
     EXPECT_EQ(fs::file_size("topten"), 160u) << "saved before the game ends";
-    EXPECT_EQ(editNameStep(screen), NameStep::GoesOn) << "nothing waiting";
+    EXPECT_EQ(editNameStep(screen), NameStep::GoOn) << "nothing waiting";
 
-    EXPECT_EQ(stepWith(buttonEvent(ButtonL)), NameStep::GoesOn);
-    EXPECT_EQ(stepWith(buttonEvent(ButtonL, false)), NameStep::GoesOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonL)), NameStep::GoOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonL, false)), NameStep::GoOn);
     EXPECT_EQ(game.leftHeld, 0);
-    EXPECT_EQ(stepWith(buttonEvent(ButtonR)), NameStep::GoesOn) << "L was let go first";
+    EXPECT_EQ(stepWith(buttonEvent(ButtonR)), NameStep::GoOn) << "L was let go first";
     EXPECT_EQ(stepWith(buttonEvent(ButtonL)), NameStep::Quit);
 }
 
 TEST_F(EditorTest, VolumeButtonsWorkInTheEditor)
 {
-    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeDown)), NameStep::GoesOn);
-    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeUp)), NameStep::GoesOn);
-    EXPECT_EQ(stepWith(buttonEvent(ButtonStart)), NameStep::GoesOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeDown)), NameStep::GoOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonVolumeUp)), NameStep::GoOn);
+    EXPECT_EQ(stepWith(buttonEvent(ButtonStart)), NameStep::GoOn);
     EXPECT_EQ(soundCalls, (Calls{{"volume", volumeStepFrom(volume, false), 0},
                                  {"play", 0, 0},
                                  {"volume", volumeStepFrom(volume, true), 0},
@@ -139,7 +139,7 @@ TEST_F(EditorTest, VolumeButtonsWorkInTheEditor)
 TEST_F(EditorTest, AQualifyingScoreIsNamedSavedAndShownOverThePicture)
 {
     game.rescuePoints = 150;
-    roundEntry.score = 160;
+    roundEntry.pointsBeforeKills = 160;
     roundEntry.killed = 40;
     roundEntry.frames = 900;
     highScores[0] = {"KORAL", 74, 13, 1134};
@@ -241,7 +241,7 @@ TEST_F(EditorDeathTest, LAndRTogetherLeaveWithoutSaving)
             enterHighScore(screen);
             std::abort();
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "^$");
     EXPECT_FALSE(fs::exists("topten")) << "nothing was saved";
 }
 
@@ -259,7 +259,7 @@ TEST_F(EditorDeathTest, ClosingTheWindowSavesTheEntryAndLeaves)
             enterHighScore(screen);
             std::abort();
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "^$");
     ASSERT_EQ(fs::file_size("topten"), 160u);
     loadHighScores();
     EXPECT_STREQ(highScores[0].name, "AZ") << "the name as it stood";

@@ -113,7 +113,7 @@ TEST_F(KeptReplays, AFailedWriteIsReportedAndTheTableEntryStaysSaved)
     dir.write("replays", "not a folder");
     game = GameState{};
     game.rescuePoints = 150;
-    roundEntry = entry("DEE", 0, 3, 700);
+    roundEntry = {"DEE", 0, 3, 700};
     playRound(entry("DEE", 150, 3, 700));
     testing::internal::CaptureStderr();
     const SaveResult saved = saveHighScore();

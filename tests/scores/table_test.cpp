@@ -209,7 +209,7 @@ TEST_F(TableTest, ASavedScoreSortsBelowEqualScoresAndTheFileReadsBackEqual)
         highScores[i] = entry(std::string(1, static_cast<char>('A' + i)).c_str(), scores[i], i, 100 + i);
     }
     std::strcpy(roundEntry.name, "NEMO");
-    roundEntry.score = 170; // the points before the deduction
+    roundEntry.pointsBeforeKills = 170;
     roundEntry.killed = 8;
     roundEntry.frames = 2048;
     game.rescuePoints = 150; // the final score

@@ -77,7 +77,7 @@ TEST_F(FinishRoundTest, TurnsThePointsIntoTheFinalScoreAndKeepsTheRawPoints)
         finishRound();
         EXPECT_EQ(game.rescuePoints, expected) << kills << " kills";
         EXPECT_NE(game.rescuePoints, 10) << "every one of these rounds loses points";
-        EXPECT_EQ(roundEntry.score, 10) << "the entry keeps the points before the deduction";
+        EXPECT_EQ(roundEntry.pointsBeforeKills, 10) << "the entry keeps the points before the deduction";
         EXPECT_EQ(roundEntry.killed, kills);
         EXPECT_EQ(roundEntry.frames, 1234);
     }
@@ -91,7 +91,7 @@ TEST_F(FinishRoundTest, ASecondFinishOfTheSameRoundTakesNothingOffAgain)
     ASSERT_EQ(game.rescuePoints, 8);
     finishRound();
     EXPECT_EQ(game.rescuePoints, 8);
-    EXPECT_EQ(roundEntry.score, 10) << "the entry still holds the points before the deduction";
+    EXPECT_EQ(roundEntry.pointsBeforeKills, 10) << "the entry still holds the points before the deduction";
     EXPECT_EQ(finalScore(), 8) << "final points are the score as they stand";
 }
 
@@ -110,7 +110,7 @@ using ExitPathDeathTest = ::testing::Test;
 
 TEST_F(ExitPathDeathTest, ExitToMenuEndsWithStatusZeroWhenThereIsNoMenu)
 {
-    EXPECT_EXIT(exitToMenu(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exitToMenu(), ::testing::ExitedWithCode(0), "^$") << "the game ends without a word";
 }
 
 TEST_F(ExitPathDeathTest, TerminationSignalsPrintTheTwoMessagesAndExitCleanly)

@@ -57,7 +57,7 @@ TEST(StreamsDeathTest, ClosedStandardStreamsLeadToDevNull)
     // The error stream alone (the display connection would take it), input and
     // error, all three, and none.
     for (const int mask : {0b100, 0b101, 0b111, 0b000}) {
-        EXPECT_EXIT(closeThenGuard(mask), ::testing::ExitedWithCode(0), "") << "closed mask " << mask;
+        EXPECT_EXIT(closeThenGuard(mask), ::testing::ExitedWithCode(0), "^$") << "closed mask " << mask;
     }
 }
 

@@ -41,7 +41,7 @@ PAGE, CALM_PAGE, RUNTIME = sys.argv[1:4]
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
 SCALE = play.SCALE
 
-# The console's buttons (src/input/buttons.h).
+# The console's buttons (src/input/buttons.h; scripts/check-button-tables checks them).
 UP, UP_LEFT, LEFT, DOWN_LEFT, DOWN, DOWN_RIGHT, RIGHT, UP_RIGHT = range(8)
 START, L, R, A, B, X = 8, 10, 11, 12, 13, 14
 

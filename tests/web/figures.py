@@ -14,7 +14,7 @@ Each load is a fresh browser profile (no cache, no compiled code kept), timed
 from navigation to the first animation frame whose canvas is the brand picture,
 pixel for pixel, as the page itself sees it. The bytes on the wire are the
 Network domain's encodedDataLength of every response of the first load. These
-are figures for the README and the stage's output, not a pass or fail: a loaded
+are figures for the stage's output (docs/web.md says so), not a pass or fail: a loaded
 machine is slower, not wrong. The page must still show the brand picture.
 """
 import base64

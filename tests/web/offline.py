@@ -29,6 +29,7 @@ at that start, with no offer.
 
 The console must show no error throughout.
 """
+import base64
 import json
 import os
 import re
@@ -75,6 +76,39 @@ def stored_bytes(b):
     if got == 'failed':
         raise Failure('the test could not read the stored table')
     return bytes(got) if got is not None else None
+
+
+# The stored replays, file name -> bytes, read from the page's own storage.
+STORED_REPLAYS = """new Promise(resolve => {
+    const open = indexedDB.open('/saved', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onsuccess = () => {
+        const found = {};
+        const cursor = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+            .openCursor(IDBKeyRange.bound('/saved/replays/', '/saved/replays/\\uffff'));
+        cursor.onsuccess = () => {
+            const at = cursor.result;
+            if (!at) { open.result.close(); resolve(found); return; }
+            found[String(at.key).slice(15)] = Array.from(at.value.contents);
+            at.continue();
+        };
+        cursor.onerror = () => resolve('failed');
+    };
+    open.onerror = () => resolve('failed');
+})"""
+
+
+def stored_replays(b):
+    got = b.evaluate_promise(STORED_REPLAYS)
+    if got == 'failed':
+        raise Failure('the test could not read the stored replays')
+    return {name: bytes(data) for name, data in got.items()}
+
+
+def replay_file(entry):
+    """The file name the game gives a table entry's replay."""
+    name, score, killed, frames = entry
+    return '%d-%d-%d-%s.swr' % (score, killed, frames, re.sub('[^A-Z0-9]', '_', name))
 
 
 def entries(image):
@@ -196,9 +230,17 @@ def installed_and_offline(root, pics, scratch):
             raise Failure('the exported file is not a scores file: %r' % exported[:200])
         if [tuple(e[k] for k in ('name', 'score', 'killed', 'frames')) for e in data['table']] != entries(stored):
             raise Failure('the exported table %s is not the stored one %s' % (data['table'], entries(stored)))
-        if data.get('replays') != [] or data.get('settings') != []:
-            raise Failure('the exported file has no empty replays and settings: %r' % exported[:300])
-        log('exported offline: %d entries, the stored table' % len(data['table']))
+        # The saved entry's replay, kept by the page, goes with it.
+        saved = [e for e in entries(stored) if e[0] == 'ZA']
+        kept = stored_replays(b)
+        want = [{'file': replay_file(saved[0]), 'bytes': base64.b64encode(kept.get(replay_file(saved[0]), b'')).decode()}]
+        if not kept.get(replay_file(saved[0]), b'').startswith(b'SHOALRPL') or data.get('replays') != want:
+            raise Failure('the exported replays %r are not the saved entry\'s %s (stored: %s)'
+                          % (str(data.get('replays'))[:200], replay_file(saved[0]), sorted(kept)))
+        if data.get('settings') != []:
+            raise Failure('the exported file has no empty settings: %r' % exported[:300])
+        log('exported offline: %d entries, the stored table, and the saved entry\'s replay %s'
+            % (len(data['table']), want[0]['file']))
         return b.errors, stored, saved_table, exported
     finally:
         b.close()
@@ -238,7 +280,13 @@ def imported(root, pics, scratch, stored, saved_table, exported):
         if stored_bytes(b) is None or entries(stored_bytes(b)) != entries(stored):
             raise Failure('the imported table %s is not the exported one %s'
                           % (entries(stored_bytes(b) or bytes(160)), entries(stored)))
+        carried = {r['file']: base64.b64decode(r['bytes']) for r in json.loads(exported)['replays']}
+        if stored_replays(b) != carried:
+            raise Failure('the imported replays %s are not the exported ones %s'
+                          % (sorted(stored_replays(b)), sorted(carried)))
         line = status(b)
+        if not line.startswith('Imported 1 score and 1 replay'):
+            raise Failure('the import of a score and its replay says %r' % line)
         _, table = through_opening(b, url, *pics)
         if table_rows(table) != saved_table:
             raise Failure('after the import and a reload the table is not the exported one')
@@ -252,6 +300,10 @@ def imported(root, pics, scratch, stored, saved_table, exported):
             ('cut in half', cut, damaged),
             ('not a table', table_file([]).replace(b'"table": []', b'"table": "ten scores"'), damaged),
             ('an entry not a score', table_file([('ZED', 'many', 0, 0)]), damaged),
+            ('a replay that is none', table_file([('ZED', 500, 0, 10)], replays=[
+                {'file': '500-0-10-ZED.swr', 'bytes': base64.b64encode(b'not a replay').decode()}]), damaged),
+            ('a replay named out of the folder', table_file([('ZED', 500, 0, 10)], replays=[
+                {'file': '../topten', 'bytes': base64.b64encode(b'SHOALRPL').decode()}]), damaged),
             ('too large', big, 'This file is too large to hold SHOALWARD scores: nothing was imported.'),
             ("another game's", json.dumps({'kind': 'a puzzle game\'s saves', 'levels': [1, 2]}).encode(),
              'This file does not hold SHOALWARD scores: nothing was imported.'),

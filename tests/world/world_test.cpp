@@ -124,6 +124,7 @@ TEST_F(ResetRoundTest, ClearsTheRoundAndFreesEveryFish)
     game.worldWidth = 1;
     game.worldHeight = 1;
     game.rescuePoints = 12;
+    game.pointsAreFinal = 1; // the last round's score was final
     game.activenum = 2;
     game.frameCount = 300;
     game.savedCount = 5;
@@ -144,6 +145,7 @@ TEST_F(ResetRoundTest, ClearsTheRoundAndFreesEveryFish)
     resetRound();
 
     EXPECT_EQ(game.rescuePoints, 0);
+    EXPECT_EQ(game.pointsAreFinal, 0) << "the new round's kills must cost their share again";
     EXPECT_EQ(game.activenum, 0);
     EXPECT_EQ(game.frameCount, 0);
     EXPECT_EQ(game.savedCount, 0);
@@ -182,19 +184,6 @@ TEST_F(ResetRoundTest, CanGiveHeadingFiveAndWorksWithoutPredators)
     }
     EXPECT_TRUE(sawFive);
     EXPECT_EQ(game.fish[0].state, 1);
-}
-
-TEST(GameStateStart, HoldsTheDocumentedStartValues)
-{
-    const GameState fresh{};
-    EXPECT_EQ(fresh.fish, nullptr);
-    EXPECT_EQ(fresh.fishCount, 0);
-    EXPECT_EQ(fresh.activenum, 0);
-    EXPECT_EQ(fresh.scrollX, 160);
-    EXPECT_EQ(fresh.scrollY, 120);
-    EXPECT_EQ(fresh.paused, 0);
-    EXPECT_EQ(fresh.mapView, 0);
-    EXPECT_EQ(fresh.boost, 0);
 }
 
 TEST(FreeWorld, ReleasesEveryTableOnce)

@@ -6,25 +6,16 @@
 // the saved BMPs blit into the game's screen without conversion.
 #pragma once
 
+#include "render/surfaces.h"
+
 #include <SDL.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-struct Rgb {
-    Uint8 r;
-    Uint8 g;
-    Uint8 b;
-};
-
-inline bool operator==(Rgb a, Rgb b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-// The colour the sprite sheet and the font atlas show as nothing.
-inline constexpr Rgb keyColour = {255, 85, 213};
+// Rgb and keyColour (the colour the sprite sheet and the font atlas show as
+// nothing) come from render/surfaces.h, where the game keys its pictures.
 
 // A new 24-bit surface (R 0xff0000, G 0x00ff00, B 0x0000ff) filled with `fill`.
 SDL_Surface* newCanvas(int w, int h, Rgb fill);

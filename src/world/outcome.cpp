@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
+// How a round ends: lost to the kills, and the final score it leaves.
+
 #include "world/rules.h"
 
 void checkRoundLost()
