@@ -9,6 +9,7 @@
 #include "input/rebind.h"
 #include "input/settings.h"
 #include "render/font.h"
+#include "render/hud.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "sound/sound.h"
@@ -244,6 +245,7 @@ void changeValue(int row, int by)
     }
     case RowHud:
         settings.hud = settings.hud == HudStyle::Classic ? HudStyle::Score : HudStyle::Classic;
+        hudShowsScore = settings.hud == HudStyle::Score;
         break;
     default:
         break;

@@ -49,6 +49,7 @@ void startUp()
     loadSettings();
     loadSounds();
     volume = settings.volume;
+    hudShowsScore = settings.hud == HudStyle::Score;
     setChunkVolumes(volume);
     const auto seed = static_cast<unsigned>(std::time(nullptr));
     seedRandom(seed);
