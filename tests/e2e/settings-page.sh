@@ -52,7 +52,15 @@ azerty_round() {
     grep -q '^b:8,120,32,6 ' "$FOLDER/settings" || fail "settings: no start on X"
     grep -q '^b:14,13,0,0 ' "$FOLDER/settings" || fail "settings: X's key is not Enter"
     log "the settings file holds the new keys"
-    through_opening_screens "$DEFAULT_TABLE_ROW" X x
+    key x
+    wait_for_prompted_picture help bmp/help.bmp "PRESS X"
+    key x
+    wait_for_prompted_picture controls bmp/controls.bmp "PRESS X"
+    key x
+    wait_until "the high-score table" shows_table table-opening "$DEFAULT_TABLE_ROW"
+    key x
+    wait_for_text save-the-fish 104 95 "$STYLE_MESSAGE" "SAVE THE FISH"
+    expect_text save-the-fish $((154 - 4 * 7)) 117 "$STYLE_SMALL" "PRESS X"
     key x
     wait_until "play" frames_above playing 0
     # The map view (X, on Enter now), then D held: the player's dot goes right.
