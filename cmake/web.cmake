@@ -38,7 +38,7 @@ set(SHOALWARD_WEB_LINK
   -sFORCE_FILESYSTEM=1
   # The page's controls call the two button functions, and its offer of a new
   # version asks webRoundAtStake; nothing in the game refers to them.
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_webPressButton,_webPauseWhenHidden,_webRoundAtStake
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_webPressButton,_webPauseWhenHidden,_webTouchControlsShown,_webRoundAtStake
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js

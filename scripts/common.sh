@@ -55,14 +55,14 @@ ARM_CROSS_PACKAGES=(g++-arm-linux-gnueabi g++-arm-linux-gnueabihf g++-aarch64-li
 
 # What the test command adds: the test and benchmark libraries, X11's headers
 # for the end-to-end tools, an X server with its helpers, a light window
-# manager and an image reader for the end-to-end tests, sox for the effects,
-# clang for fuzzing, clang-format for the format check, reuse for the licence
-# check, Python for the checks of the docs, the button tables and the page's
-# server.
+# manager, setxkbmap (for a French layout) and an image reader for the
+# end-to-end tests, sox for the effects, clang for fuzzing, clang-format for
+# the format check, reuse for the licence check, Python for the checks of the
+# docs, the button tables and the page's server.
 TEST_PACKAGES=(
     "${PLAY_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev python3
-    xvfb xauth openbox xdotool imagemagick x11-utils sox
+    xvfb xauth openbox xdotool imagemagick x11-utils x11-xkb-utils sox
     clang libclang-rt-14-dev clang-format
     "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils reuse
     # tools/colour-vision: the colour-blind and greyscale views of a screenshot

@@ -6,6 +6,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/keyboard.h"
+#include "input/prompt.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
 #if SHOALWARD_PADS
@@ -80,13 +81,18 @@ bool nextLiveEvent(SDL_Event* event)
         }
         if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
             if (translateKeyEvent(event)) {
+                notePromptSource(PromptSource::Keys);
                 return true;
             }
             continue; // a key that stands for no button: take the next event
         }
 #if SHOALWARD_PADS
+        const bool fromPad = event->type >= SDL_JOYAXISMOTION && event->type <= SDL_JOYBUTTONUP;
         if (!translatePadEvent(event)) {
             continue; // a pad input that stands for no button
+        }
+        if (fromPad && padLayerInUse()) {
+            notePromptSource(PromptSource::Pad);
         }
 #endif
         return true;

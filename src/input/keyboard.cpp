@@ -60,49 +60,44 @@ Uint32 fadingSince = 0;         // when that release came
 bool returnWasToggle = false;   // the Return now held toggled fullscreen: its release is no button
 int heldKeypadStick = noButton; // the keypad direction last pressed, until its release
 
-struct KeyButton {
-    SDLKey key;
+// The four directions whose first key combines with the others' into the
+// diagonals, as the arrow keys do by default; a direction's second key and the
+// diagonals' keys press their button alone, as the keypad's do.
+constexpr struct {
     Uint8 button;
+    unsigned bit;
+} combiningDirections[] = {
+    {ButtonUp, ArrowUp},
+    {ButtonDown, ArrowDown},
+    {ButtonLeft, ArrowLeft},
+    {ButtonRight, ArrowRight},
 };
-
-// Every key that stands for a button, arrows aside.
-// clang-format off
-constexpr KeyButton keyButtons[] = {
-    {SDLK_KP8, ButtonUp},         {SDLK_KP7, ButtonUpLeft},    {SDLK_KP4, ButtonLeft},
-    {SDLK_KP1, ButtonDownLeft},   {SDLK_KP2, ButtonDown},      {SDLK_KP3, ButtonDownRight},
-    {SDLK_KP6, ButtonRight},      {SDLK_KP9, ButtonUpRight},   {SDLK_KP5, ButtonClick},
-    {SDLK_RETURN, ButtonStart},   {SDLK_KP_ENTER, ButtonStart}, {SDLK_SPACE, ButtonStart},
-    {SDLK_TAB, ButtonSelect},     {SDLK_l, ButtonL},           {SDLK_r, ButtonR},
-    {SDLK_a, ButtonA},            {SDLK_b, ButtonB},           {SDLK_x, ButtonX},
-    {SDLK_y, ButtonY},            {SDLK_EQUALS, ButtonVolumeUp}, {SDLK_KP_PLUS, ButtonVolumeUp},
-    {SDLK_MINUS, ButtonVolumeDown}, {SDLK_KP_MINUS, ButtonVolumeDown},
-};
-// clang-format on
 
 unsigned arrowBit(SDLKey key)
 {
-    switch (key) {
-    case SDLK_UP:
-        return ArrowUp;
-    case SDLK_DOWN:
-        return ArrowDown;
-    case SDLK_LEFT:
-        return ArrowLeft;
-    case SDLK_RIGHT:
-        return ArrowRight;
-    default:
-        return 0;
-    }
-}
-
-int buttonForKey(SDLKey key)
-{
-    for (const KeyButton& k : keyButtons) {
-        if (k.key == key) {
-            return k.button;
+    for (const auto& d : combiningDirections) {
+        if (key != SDLK_UNKNOWN && settings.bindings[d.button].keys[0] == key) {
+            return d.bit;
         }
     }
-    return noButton;
+    return 0;
+}
+
+// The console button the bindings in force give key `key`. Enter on the
+// keypad, unless bound itself, always does what Enter does.
+int buttonForKey(SDLKey key)
+{
+    if (key == SDLK_UNKNOWN) {
+        return noButton;
+    }
+    for (int button = 0; button < consoleButtonCount; ++button) {
+        for (const int16_t bound : settings.bindings[button].keys) {
+            if (bound == key) {
+                return button;
+            }
+        }
+    }
+    return key == SDLK_KP_ENTER ? buttonForKey(SDLK_RETURN) : noButton;
 }
 
 bool isDiagonal(int button)

@@ -4,28 +4,25 @@
 #include "input/pad.h"
 
 #include "input/buttons.h"
+#include "input/settings.h"
 
 namespace {
 
 constexpr int noButton = -1;
 
-// What each button of the standard layout stands for. The face buttons keep
-// their places rather than their letters: the console has Y on top, X at the
-// bottom, A on the left and B on the right. Guide and the right stick are
-// left free.
-constexpr int consoleForPadButton[] = {
-    ButtonX,      // A, bottom
-    ButtonB,      // B, right
-    ButtonA,      // X, left
-    ButtonY,      // Y, top
-    ButtonSelect, // back
-    noButton,     // guide
-    ButtonStart,  // start
-    ButtonClick,  // left stick click
-    noButton,     // right stick click
-    ButtonL,      // left shoulder
-    ButtonR,      // right shoulder
-};
+// Departure: kept-settings (see settings.h). The console button the bindings
+// in force give pad button `padButton`. By
+// default the face buttons keep their places rather than their letters: the
+// console has Y on top, X at the bottom, A on the left and B on the right.
+int consoleForPadButton(int padButton)
+{
+    for (int button = 0; button < consoleButtonCount; ++button) {
+        if (settings.bindings[button].padButton == padButton) {
+            return button;
+        }
+    }
+    return noButton;
+}
 
 // The stick buttons by vertical then horizontal push (-1, 0, 1 each; y down).
 constexpr int stickForPush[3][3] = {
@@ -83,12 +80,14 @@ bool updateStick(SDL_Event* out)
     return true;
 }
 
-// A d-pad button went down or up: one direction of the d-pad's push.
-bool translateDpad(Uint8 button, bool down, SDL_Event* out)
+// A pad button bound to one of the four directions went down or up: one
+// direction of the d-pad's push, so that two held at right angles give the
+// diagonal between them.
+bool translateDpad(int direction, bool down, SDL_Event* out)
 {
-    const bool vertical = button == PadDpadUp || button == PadDpadDown;
+    const bool vertical = direction == ButtonUp || direction == ButtonDown;
     int& axis = vertical ? dpad.y : dpad.x;
-    const int way = (button == PadDpadUp || button == PadDpadLeft) ? -1 : 1;
+    const int way = (direction == ButtonUp || direction == ButtonLeft) ? -1 : 1;
     if (down) {
         axis = way;
     } else if (axis == way) {
@@ -100,13 +99,10 @@ bool translateDpad(Uint8 button, bool down, SDL_Event* out)
 bool translateButton(const SDL_JoyButtonEvent& e, SDL_Event* out)
 {
     const bool down = e.type == SDL_JOYBUTTONDOWN;
-    if (e.button >= PadDpadUp && e.button <= PadDpadRight) {
-        return translateDpad(e.button, down, out);
+    const int button = consoleForPadButton(e.button);
+    if (button == ButtonUp || button == ButtonDown || button == ButtonLeft || button == ButtonRight) {
+        return translateDpad(button, down, out);
     }
-    if (e.button >= sizeof consoleForPadButton / sizeof consoleForPadButton[0]) {
-        return false;
-    }
-    const int button = consoleForPadButton[e.button];
     if (button == noButton) {
         return false;
     }

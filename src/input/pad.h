@@ -10,27 +10,9 @@
 // console's own joystick keeps its numbers untouched.
 #pragma once
 
-#include <SDL.h>
+#include "input/padbuttons.h"
 
-// The standard layout's buttons as sdl12-compat 1.2.60 numbers them in
-// game-controller mode (measured; the d-pad comes as buttons, never as a hat).
-enum PadButton : Uint8 {
-    PadA = 0, // bottom face button
-    PadB = 1, // right
-    PadX = 2, // left
-    PadY = 3, // top
-    PadBack = 4,
-    PadGuide = 5,
-    PadStart = 6,
-    PadLeftStick = 7,
-    PadRightStick = 8,
-    PadLeftShoulder = 9,
-    PadRightShoulder = 10,
-    PadDpadUp = 11,
-    PadDpadDown = 12,
-    PadDpadLeft = 13,
-    PadDpadRight = 14,
-};
+#include <SDL.h>
 
 // The standard layout's axes: sticks -32768..32767 (y grows downward),
 // triggers 0..32767.

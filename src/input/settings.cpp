@@ -6,7 +6,7 @@
 #include "data/scanner.h"
 #include "data/textfile.h"
 #include "input/buttons.h"
-#include "input/pad.h"
+#include "input/padbuttons.h"
 #include "sound/sound.h"
 
 #include <sys/stat.h>
@@ -304,20 +304,28 @@ const char* keyName(int key)
         std::snprintf(madeName, sizeof madeName, "%c", key >= SDLK_a ? key - SDLK_a + 'A' : key);
         return madeName;
     }
-    if (key >= SDLK_KP0 && key <= SDLK_KP9) {
-        std::snprintf(madeName, sizeof madeName, "KP%d", key - SDLK_KP0);
-        return madeName;
+    // The browser's SDL numbers the keypad's digits 1 to 9, then 0: each is
+    // looked up on its own.
+    constexpr int keypadDigits[] = {SDLK_KP0, SDLK_KP1, SDLK_KP2, SDLK_KP3, SDLK_KP4,
+                                    SDLK_KP5, SDLK_KP6, SDLK_KP7, SDLK_KP8, SDLK_KP9};
+    for (int digit = 0; digit < 10; ++digit) {
+        if (key == keypadDigits[digit]) {
+            std::snprintf(madeName, sizeof madeName, "KP%d", digit);
+            return madeName;
+        }
     }
     if (key >= SDLK_F1 && key <= SDLK_F15) {
         std::snprintf(madeName, sizeof madeName, "F%d", key - SDLK_F1 + 1);
         return madeName;
     }
+#ifndef __EMSCRIPTEN__ // the browser's SDL has no such numbers
     if (key >= SDLK_WORLD_0 && key <= SDLK_WORLD_95) {
         // The keys of other layouts' letters (an AZERTY's E acute, a QWERTZ's
         // umlauts) come as these numbers.
         std::snprintf(madeName, sizeof madeName, "W %d", key);
         return madeName;
     }
+#endif
     return nullptr;
 }
 

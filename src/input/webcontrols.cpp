@@ -8,6 +8,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include "input/buttons.h"
+#include "input/prompt.h"
 #include "world/world.h"
 
 #include <SDL.h>
@@ -21,6 +22,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webPressButton(int button, int down)
     SDL_Event event;
     makeButtonEvent(&event, button, down != 0);
     SDL_PushEvent(&event);
+}
+
+// The page shows its touch controls (1) or hides them (0): the waits' prompts
+// then name the on-screen buttons ("PRESS START") instead of the keys.
+extern "C" EMSCRIPTEN_KEEPALIVE void webTouchControlsShown(int on)
+{
+    useTouchPrompts(on != 0);
 }
 
 // Departure: web-pause-when-hidden. The page went out of sight or lost the

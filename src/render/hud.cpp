@@ -56,6 +56,8 @@ void drawGameOverOverlay(SDL_Surface* dst, char (&text)[32])
 
 } // namespace
 
+bool hudShowsScore = false;
+
 void drawNameFirstBox(SDL_Surface* dst)
 {
     // Departure: respawn-names-first. The box's one choice says where it leads.
@@ -103,7 +105,9 @@ void drawHud(SDL_Surface* dst)
     drawText(dst, 12, 1, text, -1, StyleHud);
     std::snprintf(text, sizeof text, "%d", game.savedCount);
     drawText(dst, 296, 1, text, -1, StyleHud);
-    std::snprintf(text, sizeof text, "%08d", game.frameCount);
+    // Departure: score-hud. A player may choose the round's score here
+    // instead of the frame counter.
+    std::snprintf(text, sizeof text, "%08d", hudShowsScore ? finalScore() : game.frameCount);
     drawText(dst, 127, 1, text, -1, StyleHud);
     if (shownFrame.roundOver) {
         drawGameOverOverlay(dst, text);

@@ -24,6 +24,10 @@ inline constexpr Uint32 minimapPlayerColour = 0xFFC0C0FF;
 inline constexpr Uint32 playerRingColour = 0xFFFFFFFF;
 inline constexpr Sint16 playerRingRadius = 6;
 
+// The HUD's middle figure: the frame counter (false, the classic HUD) or the
+// round's score so far, as the table would count it (true).
+extern bool hudShowsScore;
+
 // Draws the HUD, and the game-over overlay when the frame step found the round
 // over before its loss check.
 void drawHud(SDL_Surface* dst);

@@ -7,7 +7,9 @@
 #include "data/soundlist.h"
 #include "exit/display.h"
 #include "exit/exit.h"
+#include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
@@ -163,8 +165,17 @@ PumpResult runFrame()
     if (game.paused != 0) {
         // The world stands still; the box goes over whatever the screen last showed.
         if (frameShow.draw) {
+            if (pausedViewSpoiled) {
+                drawFrameView();
+                pausedViewSpoiled = false;
+            }
             drawMessageBox();
             drawText(screen, 128, 95, "PAUSED", -1, StyleMessage);
+            if (!feeding()) {
+                // Departure: key-prompts. The key that resumes, under the box;
+                // a replay's pause waits on no key.
+                drawPromptUnderMessage(ButtonA);
+            }
             drawReplayLabel();
             SDL_Flip(screen);
         }

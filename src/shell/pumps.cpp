@@ -6,7 +6,9 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
 #include "input/settings.h"
+#include "input/settingspage.h"
 #include "platform/web.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
@@ -14,6 +16,8 @@
 #include "scores/scores.h"
 #include "sound/sound.h"
 #include "world/world.h"
+
+bool pausedViewSpoiled = false;
 
 namespace {
 
@@ -107,6 +111,18 @@ PumpResult playButton(Uint8 button)
         return PumpResult::GoOn;
     case ButtonX:
         game.mapView = toggled(game.mapView);
+        return PumpResult::GoOn;
+    case ButtonSelect:
+        // Departure: settings-page. Select in a paused round opens the
+        // settings; the round's log holds nothing of the page, and a replay
+        // passes over the press.
+        if (game.paused != 0 && !feeding()) {
+            holdRecording(true);
+            const bool stayed = runSettingsPage();
+            holdRecording(false);
+            pausedViewSpoiled = true;
+            return stayed ? PumpResult::GoOn : PumpResult::Quit;
+        }
         return PumpResult::GoOn;
     default:
         pressVolume(button);
@@ -259,6 +275,8 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
             SDL_Delay(continueSettleMs);
             drainEvents();
             return TitleChoice::Table;
+        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonSelect) {
+            return TitleChoice::Settings; // Departure: settings-page (Select went on before)
         } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
             const WaitOutcome outcome = waitButton(event.jbutton.button, false);
             if (outcome == WaitOutcome::Quit) {
@@ -335,10 +353,13 @@ PumpResult showHelpScreens()
 {
     applyFullClip();
     showPicture(screen, "bmp/help.bmp");
+    // Departure: key-prompts (see input/prompt.h).
+    drawPicturePrompt(PicturePrompt::Help);
     if (waitForButton() == PumpResult::Quit) {
         return PumpResult::Quit;
     }
     showPicture(screen, "bmp/controls.bmp");
+    drawPicturePrompt(PicturePrompt::Controls);
     if (waitForButton() == PumpResult::Quit) {
         return PumpResult::Quit;
     }

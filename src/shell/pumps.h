@@ -15,6 +15,10 @@
 // score, which is named before the new round starts.
 enum class PumpResult : uint8_t { GoOn, Quit, NameFirst };
 
+// The settings page opened from the pause drew over the screen: the paused
+// frame draws the view again under its box.
+extern bool pausedViewSpoiled;
+
 // Once per frame during play: handles every pending event.
 PumpResult pollGameInput();
 
@@ -28,9 +32,9 @@ PumpResult waitForButton(bool nameFirst = false);
 void waitOrQuit();
 
 // The title picture's wait: as waitForButton, but Y opens the table of best
-// rounds, and a title left without a press for `idleMs` gives Idle. In the
+// rounds, Select the settings page, and a title left without a press for `idleMs` gives Idle. In the
 // browser, a replay file the player gave the page gives WatchGiven.
-enum class TitleChoice : uint8_t { Play, Quit, Table, Idle, WatchGiven };
+enum class TitleChoice : uint8_t { Play, Quit, Table, Idle, WatchGiven, Settings };
 TitleChoice waitForTitleButton(Uint32 idleMs);
 
 // One press at the high-score table: the stick up or down picks an entry, A

@@ -7,6 +7,8 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
+#include "input/settingspage.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/picture.h"
@@ -135,6 +137,8 @@ void playAttractRound()
 void drawTitle()
 {
     showPicture(screen, "bmp/shoalward.bmp"); // it names Y for the table
+    drawPicturePrompt(PicturePrompt::Title);  // Departure: key-prompts
+    drawSettingsPrompt();                     // Departure: settings-page
 }
 
 // The entries with a replay get a mark; the one picked a frame, and the help
@@ -266,6 +270,11 @@ void waitAtTitle()
             }
             break;
         }
+        case TitleChoice::Settings:
+            if (!runSettingsPage()) {
+                exitToMenu();
+            }
+            break;
         case TitleChoice::Idle:
             playAttractRound();
             break;

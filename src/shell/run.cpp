@@ -7,7 +7,9 @@
 #include "data/soundlist.h"
 #include "exit/display.h"
 #include "exit/exit.h"
+#include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/web.h"
 #include "render/font.h"
@@ -47,6 +49,7 @@ void startUp()
     loadSettings();
     loadSounds();
     volume = settings.volume;
+    hudShowsScore = settings.hud == HudStyle::Score;
     setChunkVolumes(volume);
     const auto seed = static_cast<unsigned>(std::time(nullptr));
     seedRandom(seed);
@@ -84,6 +87,8 @@ void startUp()
     game.rescuePoints = 0;
 
     showPicture(screen, "bmp/brand.bmp");
+    // Departure: key-prompts (see input/prompt.h).
+    drawPicturePrompt(PicturePrompt::Brand);
     playSound(SoundJingle, 0);
     if (webReadsTableAfterFirstPicture) {
         loadHighScores(); // the browser's storage answers while the picture shows
@@ -104,6 +109,7 @@ void startUp()
     drawMessageBox();
     drawCornerIcon();
     drawText(screen, 104, 95, "SAVE THE FISH", -1, StyleMessage);
+    drawPromptUnderMessage(ButtonStart);
     SDL_Flip(screen);
     waitOrQuit();
 

@@ -8,7 +8,6 @@
 # going on from it brings the title back too.
 source "$(dirname "$0")/lib.sh"
 
-STYLE_SMALL=0
 
 demo_playing() { # NAME
     shot "$1" && [ "$(text_at "$1" 144 14 "$STYLE_SMALL" 4)" = DEMO ] && ! shows_picture "$1" bmp/shoalward.bmp

@@ -37,7 +37,9 @@ MINIMAP_ISLAND=192,192,192
 MINIMAP_PLAYER=255,192,192
 
 # Font styles of the texts read off the screen.
+STYLE_SMALL=0
 STYLE_TABLE=1
+STYLE_TINY=2
 STYLE_MESSAGE=3
 STYLE_HUD=4
 
@@ -280,8 +282,51 @@ poll_for() { # SECONDS COMMAND...
     done
 }
 
+# The band of a picture that the game's prompt may cover ("PRESS ENTER", or
+# longer with another key bound to start), as rectangles; none for others.
+prompt_band() { # PICTURE
+    case $1 in
+    bmp/brand.bmp) echo 0,218,319,234 ;;
+    bmp/shoalward.bmp) echo 0,206,319,217 200,224,319,239 ;; # and the settings key's
+    bmp/help.bmp) echo 0,226,319,234 ;;
+    bmp/controls.bmp) echo 0,219,319,227 ;;
+    esac
+}
+
+# The prompt the game drew over a picture in shot NAME, TEXT's length long:
+# centred in the small font on the brand and title, right-aligned in the tiny
+# one on the help pages.
+prompt_at() { # NAME PICTURE LENGTH
+    local n=$3
+    case $2 in
+    bmp/brand.bmp) text_at "$1" $((160 - 4 * n)) 222 "$STYLE_SMALL" "$n" ;;
+    bmp/shoalward.bmp) text_at "$1" $((160 - 4 * n)) 208 "$STYLE_SMALL" "$n" ;;
+    bmp/help.bmp) text_at "$1" $((312 - 5 * n)) 228 "$STYLE_TINY" "$n" ;;
+    bmp/controls.bmp) text_at "$1" $((312 - 5 * n)) 221 "$STYLE_TINY" "$n" ;;
+    esac
+}
+
+# The window shows the picture file; on a picture with a prompt, everywhere
+# outside the prompt's band.
 shows_picture() { # NAME PICTURE
-    shot "$1" && [ "$(differing_pixels "$1" "$2")" = 0 ]
+    local band
+    band=$(prompt_band "$2")
+    if [ -n "$band" ]; then
+        # shellcheck disable=SC2086 # one word a rectangle
+        shot "$1" && [ "$(differing_pixels_outside "$1" "$2" $band)" = 0 ]
+    else
+        shot "$1" && [ "$(differing_pixels "$1" "$2")" = 0 ]
+    fi
+}
+
+# The picture, and over it the prompt TEXT.
+shows_prompted_picture() { # NAME PICTURE TEXT
+    shows_picture "$1" "$2" && [ "$(prompt_at "$1" "$2" "${#3}")" = "$3" ]
+}
+
+wait_for_prompted_picture() { # NAME PICTURE TEXT
+    wait_until "$2 with '$3'" shows_prompted_picture "$@"
+    log "shows $2 with '$3'"
 }
 
 # Waits until the window shows exactly the picture file.
@@ -364,19 +409,23 @@ shows_table() { # NAME ROW0
 # brand, title, help, controls, the high-score table whose first row is ROW0,
 # and the "SAVE THE FISH" view, where it stops. Shots: brand, title, help,
 # controls, table-opening, save-the-fish.
-through_opening_screens() { # ROW0
-    wait_for_picture brand bmp/brand.bmp
-    key Return
-    wait_for_picture title bmp/shoalward.bmp
-    key Return
-    wait_for_picture help bmp/help.bmp
-    key Return
-    wait_for_picture controls bmp/controls.bmp
-    key Return
+# Each wait names the key bound to start, NAME (ENTER by default), which KEY
+# (xdotool's name, Return by default) presses.
+through_opening_screens() { # ROW0 [NAME KEY]
+    local prompt="PRESS ${2:-ENTER}" press=${3:-Return}
+    wait_for_prompted_picture brand bmp/brand.bmp "$prompt"
+    key "$press"
+    wait_for_prompted_picture title bmp/shoalward.bmp "$prompt"
+    key "$press"
+    wait_for_prompted_picture help bmp/help.bmp "$prompt"
+    key "$press"
+    wait_for_prompted_picture controls bmp/controls.bmp "$prompt"
+    key "$press"
     wait_until "the high-score table" shows_table table-opening "$1"
     log "shows the high-score table"
-    key Return
+    key "$press"
     wait_for_text save-the-fish 104 95 "$STYLE_MESSAGE" "SAVE THE FISH"
+    expect_text save-the-fish $((154 - 4 * ${#prompt})) 117 "$STYLE_SMALL" "$prompt"
 }
 
 # The game-over overlay's respawn box.

@@ -62,10 +62,16 @@ shows_scene() { play_shot "$1" && [ "$(count_colour "$1" "$MINIMAP_OCEAN")" -lt 
 
 # The islands of the private world on the minimap: the pixel inside the top-left
 # corner of each island's box (its centre divided by 4) is island grey, unless
-# the player fish's box or its ring (white between black circles) lies over it.
-expect_minimap_islands() { # NAME
+# the player fish's box or its ring (white between black circles) lies over it,
+# or it lies in the rectangle a box covers.
+expect_minimap_islands() { # NAME [X1 Y1 X2 Y2]
     local name=$1 x y got
+    local -a box=("${@:2}")
     while IFS=, read -r x y; do
+        if [ ${#box[@]} = 4 ] && [ $((x / 4 + 1)) -ge "${box[0]}" ] && [ $((x / 4 + 1)) -le "${box[2]}" ] &&
+            [ $((y / 4 + 1)) -ge "${box[1]}" ] && [ $((y / 4 + 1)) -le "${box[3]}" ]; then
+            continue
+        fi
         got=$(pixel "$name" $((x / 4 + 1)) $((y / 4 + 1)))
         [ "$got" = "$MINIMAP_ISLAND" ] || [ "$got" = "$MINIMAP_PLAYER" ] || [ "$got" = 255,255,255 ] ||
             [ "$got" = "$BLACK" ] ||
@@ -180,7 +186,9 @@ done
 # "SAVE THE FISH" over the minimap, with the HUD at zero and the corner icon.
 expect_box save-the-fish 73 89 235 111 "$BOX_FILL"
 is_minimap save-the-fish || fail "no minimap behind SAVE THE FISH"
-expect_minimap_islands save-the-fish
+# The prompt under it names the key that goes on; the islands under its box hide.
+expect_box save-the-fish 104 113 203 127 "$BOX_FILL"
+expect_minimap_islands save-the-fish 104 113 203 127
 expect_hud save-the-fish
 [ "$(frame_counter save-the-fish)" = 00000000 ] || fail "the frame counter did not start at 0"
 drawn save-the-fish bmp/fish.bmp 0 224 25 16 293 223 || fail "no corner icon"
@@ -207,6 +215,7 @@ steer left key Left
 key l
 wait_for_text paused 128 95 "$STYLE_MESSAGE" PAUSED
 expect_box paused 73 89 235 111 "$BOX_FILL"
+expect_text paused $((154 - 4 * 7)) 117 "$STYLE_SMALL" "PRESS A"
 expect_hud paused
 paused_at=$((10#$(frame_counter paused)))
 sleep 1 # a running world would move on some 30 frames meanwhile

@@ -4,6 +4,8 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/harness.h"
+#include "input/padbuttons.h"
+#include "input/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,7 @@ protected:
     {
         clearQueue();
         fakeClock = false;
+        settings = defaultSettings();
     }
 };
 
@@ -213,6 +216,54 @@ TEST_F(KeyboardTest, AltReturnTogglesFullscreenWithoutAButton)
     pushKey(SDLK_RETURN, true);
     pushKey(SDLK_RETURN, false);
     EXPECT_EQ(takeAll(), (std::vector<Seen>{down(8), up(8)}));
+}
+
+TEST_F(KeyboardTest, KeysFollowTheBindingsInForce)
+{
+    // Start on Z alone, the first key of up on W (with the keypad's 8 kept), left
+    // on Q: the ways an AZERTY player may set the keys.
+    settings.bindings[ButtonStart] = {{SDLK_z, SDLK_UNKNOWN}, PadStart};
+    settings.bindings[ButtonUp] = {{SDLK_w, SDLK_KP8}, PadDpadUp};
+    settings.bindings[ButtonLeft] = {{SDLK_q, SDLK_KP4}, PadDpadLeft};
+    struct Case {
+        SDLKey key;
+        std::vector<Seen> seen;
+    };
+    const Case cases[] = {
+        {SDLK_z, {down(ButtonStart), up(ButtonStart)}},
+        {SDLK_RETURN, {}},
+        {SDLK_SPACE, {}},
+        {SDLK_KP_ENTER, {}}, // it follows Enter, bound to nothing now
+        {SDLK_w, {down(ButtonUp), up(ButtonUp)}},
+        {SDLK_UP, {}},
+        {SDLK_KP8, {down(ButtonUp), up(ButtonUp)}},
+        {SDLK_q, {down(ButtonLeft), up(ButtonLeft)}},
+        {SDLK_a, {down(ButtonA), up(ButtonA)}},
+    };
+    for (const Case& c : cases) {
+        pushKey(c.key, true);
+        pushKey(c.key, false);
+        EXPECT_EQ(takeAll(), c.seen) << "key " << c.key;
+    }
+
+    // The first keys of up and left combine into the diagonal, as the arrows did.
+    fakeClock = true;
+    EXPECT_EQ(playKeys({{1000, SDLK_w, true}, {1000, SDLK_q, true}, {2000, SDLK_q, false}, {2300, SDLK_w, false}}),
+              (std::vector<Seen>{down(ButtonUp), down(ButtonUpLeft), down(ButtonUp), up(ButtonUp)}));
+}
+
+TEST_F(KeyboardTest, KeypadEnterDoesWhatEnterIsBoundTo)
+{
+    settings.bindings[ButtonStart] = {{SDLK_SPACE, SDLK_UNKNOWN}, PadStart};
+    settings.bindings[ButtonA] = {{SDLK_RETURN, SDLK_UNKNOWN}, PadX};
+    pushKey(SDLK_KP_ENTER, true);
+    pushKey(SDLK_KP_ENTER, false);
+    EXPECT_EQ(takeAll(), (std::vector<Seen>{down(ButtonA), up(ButtonA)}));
+
+    // Bound itself, it goes its own way.
+    settings.bindings[ButtonB] = {{SDLK_b, SDLK_KP_ENTER}, PadB};
+    pushKey(SDLK_KP_ENTER, true);
+    EXPECT_EQ(takeAll(), (std::vector<Seen>{down(ButtonB)}));
 }
 
 } // namespace

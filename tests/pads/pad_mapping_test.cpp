@@ -6,6 +6,7 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/pad.h"
+#include "input/settings.h"
 #include "pads/pad_setup.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,34 @@ TEST_F(PadLayerOn, TurningItOnAgainForgetsAHeldStick)
     usePadLayer(true);
     pushPad(axis(PadLeftY, 30000));
     EXPECT_EQ(sourcePresses(), Presses{down(ButtonDown)}) << "the old right is not held any more";
+}
+
+TEST_F(PadLayerOn, ButtonsFollowTheBindingsInForce)
+{
+    // Start on the bottom face button, the console's X on start; up on the top
+    // face button, and the d-pad's up on A.
+    settings.bindings[ButtonStart].padButton = PadA;
+    settings.bindings[ButtonX].padButton = PadStart;
+    settings.bindings[ButtonUp].padButton = PadY;
+    settings.bindings[ButtonY].padButton = noPadButton;
+    settings.bindings[ButtonA].padButton = PadDpadUp;
+    pushPad(padDown(PadA));
+    pushPad(padUp(PadA));
+    pushPad(padDown(PadStart));
+    pushPad(padUp(PadStart));
+    pushPad(padDown(PadDpadUp));
+    pushPad(padUp(PadDpadUp));
+    EXPECT_EQ(sourcePresses(),
+              (Presses{down(ButtonStart), up(ButtonStart), down(ButtonX), up(ButtonX), down(ButtonA), up(ButtonA)}));
+
+    // A button bound to a direction steers as the d-pad does: with the d-pad's
+    // left, the diagonal.
+    pushPad(padDown(PadY));
+    pushPad(padDown(PadDpadLeft));
+    pushPad(padUp(PadY));
+    EXPECT_EQ(sourcePresses(),
+              (Presses{down(ButtonUp), up(ButtonUp), down(ButtonUpLeft), up(ButtonUpLeft), down(ButtonLeft)}));
+    settings = defaultSettings();
 }
 
 } // namespace

@@ -77,6 +77,34 @@ TEST_F(HudTest, IconsAndCountersSitAtTheTop)
     }
 }
 
+TEST_F(HudTest, TheScoreHudShowsThePointsSoFarWhereTheFrameCounterWas)
+{
+    struct Case {
+        int killed, saved, points, frames;
+        const char* middle;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 345, "-0000001"}, // no kill yet costs a point, as the table counts it
+        {3, 5, 5, 900, "00000005"}, // up to three kills cost nothing
+        {9, 8, 8, 1200, "00000006"},
+    };
+    hudShowsScore = true;
+    for (const Case& c : cases) {
+        paintRect(screen, 0, 0, screenWidth, screenHeight, background);
+        playerFish().state = 1;
+        game.killedCount = static_cast<int16_t>(c.killed);
+        game.savedCount = static_cast<int16_t>(c.saved);
+        game.rescuePoints = static_cast<int16_t>(c.points);
+        game.frameCount = static_cast<int16_t>(c.frames);
+        settleMapFrame();
+        drawHud(screen);
+        EXPECT_EQ(textMismatches(127, 1, c.middle, 4), 0) << c.middle;
+        EXPECT_EQ(textMismatches(12, 1, std::to_string(c.killed).c_str(), 4), 0) << "kills in their place";
+        EXPECT_EQ(textMismatches(296, 1, std::to_string(c.saved).c_str(), 4), 0) << "saves in their place";
+    }
+    hudShowsScore = false;
+}
+
 struct BoxCorners {
     const char* name;
     int x1, y1, x2, y2;

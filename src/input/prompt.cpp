@@ -1,0 +1,158 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+#include "input/prompt.h"
+
+#include "input/buttons.h"
+#include "input/padbuttons.h"
+#if SHOALWARD_PADS
+#include "input/pad.h"
+#endif
+#include "input/settings.h"
+#include "render/font.h"
+#include "render/hud.h"
+#include "render/surfaces.h"
+
+#include <SDL_gfxPrimitives.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Nothing has been pressed yet: the pad when one is in use, else the keys.
+bool sourceNoted = false;
+PromptSource notedSource = PromptSource::Keys;
+bool touchShown = false;
+
+// The console's names of its buttons, as printed on it and on the page's touch
+// controls.
+constexpr const char* consoleNames[consoleButtonCount] = {
+    "UP", "UP LEFT", "LEFT", "DOWN LEFT", "DOWN", "DOWN RIGHT", "RIGHT",  "UP RIGHT", "START", "SELECT",
+    "L",  "R",       "A",    "B",         "X",    "Y",          "VOL UP", "VOL DOWN", "CLICK",
+};
+
+// The standard layout's buttons by the names printed on a pad.
+constexpr const char* padNames[PadDpadRight + 1] = {
+    "A",       "B",  "X",  "Y",      "BACK",     "GUIDE",    "START",     "L STICK",
+    "R STICK", "LB", "RB", "PAD UP", "PAD DOWN", "PAD LEFT", "PAD RIGHT",
+};
+
+// Brand and title centre their prompt in the picture's box; the help pages
+// right-align it in the tiny font at the bottom corner.
+constexpr PromptPlace places[] = {
+    {160, 222, StyleSmall, true, 0x051326FF, 96, 218, 224, 234},
+    {160, 208, StyleSmall, true, 0x051626FF, 114, 206, 206, 217},
+    {312, 228, StyleTiny, false, 0x040E21FF, 255, 226, 312, 234},
+    {312, 221, StyleTiny, false, 0x040E21FF, 255, 219, 312, 227},
+};
+
+// The centre message box's bottom edge and middle, and the prompt box's height.
+constexpr int messageBottom = 111;
+constexpr int messageMiddle = 154;
+constexpr int underBoxHeight = 14;
+// The title's settings prompt: its text's right edge and top, in the free sea
+// right of the picture's own box.
+constexpr int settingsPromptRight = 316;
+constexpr int settingsPromptTop = 228;
+
+} // namespace
+
+PromptSource promptSource()
+{
+#ifdef __EMSCRIPTEN__
+    return touchShown ? PromptSource::Buttons : PromptSource::Keys;
+#elif !SHOALWARD_PADS
+    return PromptSource::Buttons; // the console: its own buttons
+#else
+    if (sourceNoted) {
+        return notedSource;
+    }
+    return padLayerInUse() ? PromptSource::Pad : PromptSource::Keys;
+#endif
+}
+
+void notePromptSource(PromptSource source)
+{
+    sourceNoted = true;
+    notedSource = source;
+}
+
+void useTouchPrompts(bool on)
+{
+    touchShown = on;
+}
+
+std::string promptName(int button, PromptSource source)
+{
+    if (button < 0 || button >= consoleButtonCount) {
+        return "";
+    }
+    const ButtonBinding& b = settings.bindings[button];
+    if (source == PromptSource::Keys) {
+        for (const int16_t key : b.keys) {
+            if (const char* name = keyName(key); name != nullptr) {
+                return name;
+            }
+        }
+    }
+    if (source != PromptSource::Buttons && b.padButton >= 0 && b.padButton <= PadDpadRight) {
+        return padNames[b.padButton];
+    }
+    return consoleNames[button];
+}
+
+std::string pressPrompt(int button)
+{
+    return "PRESS " + promptName(button, promptSource());
+}
+
+const PromptPlace& picturePromptPlace(PicturePrompt picture)
+{
+    return places[static_cast<int>(picture)];
+}
+
+int promptLeft(const PromptPlace& place, int length)
+{
+    const int width = length * fontStyles[place.style].glyphWidth;
+    return place.centred ? place.x - width / 2 : place.x - width;
+}
+
+void drawPicturePrompt(PicturePrompt picture)
+{
+    const PromptPlace& place = picturePromptPlace(picture);
+    const std::string text = pressPrompt(ButtonStart);
+    const int length = static_cast<int>(text.size());
+    const int left = promptLeft(place, length);
+    const int right = left + length * fontStyles[place.style].glyphWidth;
+    const int x1 = std::min<int>(place.coverX1, left - 2);
+    const int x2 = std::max<int>(place.coverX2, right + 1);
+    boxColor(screen, static_cast<Sint16>(std::max(x1, 0)), place.coverY1, static_cast<Sint16>(std::min(x2, 319)),
+             place.coverY2, place.fill);
+    drawText(screen, left, place.y, text.c_str(), -1, place.style);
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+}
+
+void drawPromptUnderMessage(int button)
+{
+    const std::string text = pressPrompt(button);
+    const int width = static_cast<int>(text.size()) * fontStyles[StyleSmall].glyphWidth;
+    const int left = messageMiddle - width / 2;
+    const int top = messageBottom + 2;
+    boxColor(screen, static_cast<Sint16>(left - 6), static_cast<Sint16>(top), static_cast<Sint16>(left + width + 5),
+             static_cast<Sint16>(top + underBoxHeight), boxBorderColour);
+    boxColor(screen, static_cast<Sint16>(left - 5), static_cast<Sint16>(top + 1), static_cast<Sint16>(left + width + 4),
+             static_cast<Sint16>(top + underBoxHeight - 1), boxFillColour);
+    drawText(screen, left, top + 4, text.c_str(), -1, StyleSmall);
+}
+
+void drawSettingsPrompt()
+{
+    const std::string text = promptName(ButtonSelect, promptSource()) + " SETTINGS";
+    const int width = static_cast<int>(text.size()) * fontStyles[StyleSmall].glyphWidth;
+    const int left = settingsPromptRight - width;
+    boxColor(screen, static_cast<Sint16>(left - 3), settingsPromptTop - 3, settingsPromptRight + 2,
+             settingsPromptTop + 10, places[0].fill);
+    drawText(screen, left, settingsPromptTop, text.c_str(), -1, StyleSmall);
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+}

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+// The prompts of the waits name what the player presses: the key bound to the
+// console button, the pad button when a pad is in use, the console's or the
+// page's own button elsewhere. The pictures keep their own words; the prompt
+// is drawn over them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the player presses: decides the words of the prompts.
+enum class PromptSource : uint8_t { Keys, Pad, Buttons };
+
+// The source the prompts name: the last one the player used, at first the pad
+// when one is in use, else the keys (the console and the page's touch
+// controls: their own buttons).
+PromptSource promptSource();
+// A key or a pad press came: the prompts from now on name that source.
+void notePromptSource(PromptSource source);
+// The page shows its touch controls (or stops): on the browser, the prompts
+// then name the on-screen buttons.
+void useTouchPrompts(bool on);
+
+// How the player knows console button `button` through `source`: "ENTER",
+// "START", "KP 5". A button with no key bound falls back on its pad button,
+// then on the console's name.
+std::string promptName(int button, PromptSource source);
+// "PRESS " and that name, through the source in use.
+std::string pressPrompt(int button);
+
+// The pictures with a prompt of their own, which the game's prompt covers.
+enum class PicturePrompt : uint8_t { Brand, Title, Help, Controls };
+// Draws the continue prompt over `picture` on the screen, and updates it there.
+void drawPicturePrompt(PicturePrompt picture);
+// Draws a box under the centre message box saying what goes on: "PRESS ENTER"
+// for a continue wait, `button`'s name for another.
+void drawPromptUnderMessage(int button);
+
+// On the title, right of its box: the key that opens the settings page
+// (Select's), "TAB SETTINGS".
+void drawSettingsPrompt();
+
+// Where each picture's prompt goes: the text's first cell, its font style,
+// and whether it is centred on x (else x is its right edge, exclusive).
+struct PromptPlace {
+    int16_t x;
+    int16_t y;
+    uint8_t style;
+    bool centred;
+    uint32_t fill; // the colour behind the text, 0xRRGGBBAA
+    // The picture's own prompt, covered whatever the new one's length.
+    int16_t coverX1, coverY1, coverX2, coverY2;
+};
+const PromptPlace& picturePromptPlace(PicturePrompt picture);
+// The left edge of a prompt's text of `length` characters at `place`.
+int promptLeft(const PromptPlace& place, int length);

@@ -1,0 +1,348 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+#include "input/settingspage.h"
+
+#include "input/buttons.h"
+#include "input/events.h"
+#include "input/prompt.h"
+#include "input/rebind.h"
+#include "input/settings.h"
+#include "render/font.h"
+#include "render/hud.h"
+#include "render/picture.h"
+#include "render/surfaces.h"
+#include "sound/sound.h"
+
+#include <SDL_gfxPrimitives.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr Uint32 pageColour = 0x051326FF;
+constexpr Uint32 cursorColour = 0x2C4486FF;
+constexpr int glyph = 8;      // the small font's cell
+constexpr int rowHeight = 10; // a row of the page
+constexpr int firstRow = 20;  // the first row's top
+
+enum MainRow : uint8_t { RowControls, RowVolume, RowFullScreen, RowSpeed, RowHud, mainRows };
+constexpr int defaultsRow = consoleButtonCount; // the controls' last row
+constexpr int controlRows = consoleButtonCount + 1;
+constexpr int columns = keysPerButton + 1; // two keys, then the pad button
+
+std::string line; // what the last change did, for one line at the bottom
+
+// A page event: a console button, back (B or Escape) or the window closed.
+enum class PageInput : uint8_t { None, Up, Down, Left, Right, Choose, Back, Quit, Other };
+
+PageInput nextPageInput()
+{
+    for (;;) {
+        SDL_Event peeked;
+        SDL_PumpEvents();
+        // Escape leaves the game everywhere else: here it is the way back, so
+        // it is taken before the keyboard layer makes it the quit.
+        if (SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
+            (peeked.type == SDL_KEYDOWN || peeked.type == SDL_KEYUP) && peeked.key.keysym.sym == SDLK_ESCAPE) {
+            SDL_PeepEvents(&peeked, 1, SDL_GETEVENT, SDL_ALLEVENTS);
+            if (peeked.type == SDL_KEYDOWN) {
+                return PageInput::Back;
+            }
+            continue;
+        }
+        SDL_Event event;
+        if (!nextEvent(&event)) {
+            restAfterEmptyPoll();
+            continue;
+        }
+        if (event.type == SDL_QUIT) {
+            return PageInput::Quit;
+        }
+        if (event.type != SDL_JOYBUTTONDOWN) {
+            continue;
+        }
+        switch (event.jbutton.button) {
+        case ButtonUp:
+            return PageInput::Up;
+        case ButtonDown:
+            return PageInput::Down;
+        case ButtonLeft:
+            return PageInput::Left;
+        case ButtonRight:
+            return PageInput::Right;
+        case ButtonA:
+            return PageInput::Choose;
+        case ButtonB:
+            return PageInput::Back;
+        default:
+            return PageInput::Other;
+        }
+    }
+}
+
+void text(int column, int row, const std::string& s)
+{
+    drawText(screen, column * glyph, firstRow + row * rowHeight, s.c_str(), -1, StyleSmall);
+}
+
+void cursorAt(int column, int row, int width)
+{
+    const int x = column * glyph;
+    const int y = firstRow + row * rowHeight;
+    boxColor(screen, static_cast<Sint16>(x - 1), static_cast<Sint16>(y - 1), static_cast<Sint16>(x + width * glyph),
+             static_cast<Sint16>(y + glyph), cursorColour);
+}
+
+std::string fitted(const char* name, size_t width)
+{
+    std::string s = name != nullptr ? name : "-";
+    return s.size() > width ? s.substr(0, width) : s;
+}
+
+const char* padName(int padButton)
+{
+    static constexpr const char* names[] = {
+        "A",       "B",  "X",  "Y",      "BACK",     "GUIDE",    "START",     "L STICK",
+        "R STICK", "LB", "RB", "PAD UP", "PAD DOWN", "PAD LEFT", "PAD RIGHT",
+    };
+    return padButton >= 0 && padButton < static_cast<int>(sizeof names / sizeof names[0]) ? names[padButton] : nullptr;
+}
+
+// The bottom lines: what the buttons do here, and the last change's line.
+void drawFooter(const char* doing)
+{
+    const PromptSource source = promptSource();
+    const std::string help = promptName(ButtonA, source) + " " + doing + "  " + promptName(ButtonB, source) +
+                             (source == PromptSource::Keys ? " OR ESCAPE BACK" : " BACK");
+    drawText(screen, 4, 220, fitted(help.c_str(), 39).c_str(), -1, StyleSmall);
+    drawText(screen, 4, 230, fitted(line.c_str(), 39).c_str(), -1, StyleSmall);
+}
+
+void drawMain(int row)
+{
+    boxColor(screen, 0, 0, 319, 239, pageColour);
+    drawText(screen, 4, 4, "SETTINGS", -1, StyleSmall);
+    char value[16];
+    const std::string names[mainRows] = {"CONTROLS", "VOLUME", "FULL SCREEN AT START", "SPEED", "HUD"};
+    cursorAt(1, row * 2, 38);
+    for (int r = 0; r < mainRows; ++r) {
+        text(1, r * 2, names[r]);
+    }
+    std::snprintf(value, sizeof value, "%d", settings.volume);
+    text(27, RowVolume * 2, value);
+    text(27, RowFullScreen * 2, settings.fullScreen ? "ON" : "OFF");
+    std::snprintf(value, sizeof value, "%d PERCENT", settings.speedPercent);
+    text(27, RowSpeed * 2, value);
+    text(27, RowHud * 2, settings.hud == HudStyle::Score ? "SCORE" : "CLASSIC");
+    text(1, 12, "LEFT AND RIGHT CHANGE A VALUE");
+    drawFooter("CHOOSES");
+    SDL_Flip(screen);
+}
+
+void drawControls(int row, int column, const char* capturing)
+{
+    boxColor(screen, 0, 0, 319, 239, pageColour);
+    drawText(screen, 4, 4, "CONTROLS   KEY 1     KEY 2     PAD", -1, StyleSmall);
+    // Twenty rows from y 20: the page scrolls none, the rows are 9 high.
+    for (int r = 0; r < controlRows; ++r) {
+        const int y = 16 + r * 10;
+        if (r == row) {
+            const int x = r == defaultsRow ? 0 : 80 + column * 80;
+            boxColor(screen, static_cast<Sint16>(x), static_cast<Sint16>(y - 1), static_cast<Sint16>(x + 78),
+                     static_cast<Sint16>(y + 8), cursorColour);
+        }
+        if (r == defaultsRow) {
+            drawText(screen, 4, y, "DEFAULTS", -1, StyleSmall);
+            continue;
+        }
+        const ButtonBinding& b = settings.bindings[r];
+        drawText(screen, 4, y, fitted(consoleButtonName(r), 9).c_str(), -1, StyleSmall);
+        drawText(screen, 84, y, fitted(keyName(b.keys[0]), 9).c_str(), -1, StyleSmall);
+        drawText(screen, 164, y, fitted(keyName(b.keys[1]), 9).c_str(), -1, StyleSmall);
+        drawText(screen, 244, y, fitted(padName(b.padButton), 9).c_str(), -1, StyleSmall);
+    }
+    if (capturing != nullptr) {
+        line = capturing;
+    }
+    drawFooter(row == defaultsRow ? "RESTORES" : "REBINDS");
+    SDL_Flip(screen);
+}
+
+int stepped(int value, int by, int count)
+{
+    return (value + by + count) % count;
+}
+
+// The controls part: false when the window was closed.
+bool runControls()
+{
+    int row = 0;
+    int column = 0;
+    line.clear();
+    for (;;) {
+        drawControls(row, column, nullptr);
+        switch (nextPageInput()) {
+        case PageInput::Up:
+            row = stepped(row, -1, controlRows);
+            break;
+        case PageInput::Down:
+            row = stepped(row, 1, controlRows);
+            break;
+        case PageInput::Left:
+            column = stepped(column, -1, columns);
+            break;
+        case PageInput::Right:
+            column = stepped(column, 1, columns);
+            break;
+        case PageInput::Choose: {
+            if (row == defaultsRow) {
+                restoreDefaultBindings(settings);
+                line = "DEFAULTS RESTORED";
+                break;
+            }
+            const std::string asking =
+                std::string("PRESS THE NEW ") + (column < keysPerButton ? "KEY" : "BUTTON") + " - 10 S";
+            drawControls(row, column, asking.c_str());
+            const Capture got = captureBinding(captureTimeoutMs);
+            if (got.what == Captured::Quit) {
+                return false;
+            }
+            line = applyCapture(got, row, column < keysPerButton ? column : 0);
+            drainEvents(); // the new key's release stands for nothing yet
+            break;
+        }
+        case PageInput::Back:
+            line.clear();
+            return true;
+        case PageInput::Quit:
+            return false;
+        default:
+            break;
+        }
+    }
+}
+
+void changeValue(int row, int by)
+{
+    switch (row) {
+    case RowVolume:
+        pressVolume(by > 0 ? ButtonVolumeUp : ButtonVolumeDown);
+        break;
+    case RowFullScreen:
+        settings.fullScreen = !settings.fullScreen;
+        line = "FROM THE NEXT START";
+        break;
+    case RowSpeed: {
+        constexpr int speeds[] = {100, 85, 70};
+        int at = 0;
+        while (at < 2 && speeds[at] != settings.speedPercent) {
+            ++at;
+        }
+        settings.speedPercent = speeds[stepped(at, by, 3)];
+        break;
+    }
+    case RowHud:
+        settings.hud = settings.hud == HudStyle::Classic ? HudStyle::Score : HudStyle::Classic;
+        hudShowsScore = settings.hud == HudStyle::Score;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+Capture captureBinding(Uint32 timeoutMs)
+{
+    const Uint32 since = SDL_GetTicks();
+    for (;;) {
+        SDL_Event event;
+        if (SDL_PollEvent(&event) == 0) {
+            if (SDL_GetTicks() - since >= timeoutMs) {
+                return {Captured::TimedOut, 0};
+            }
+            SDL_Delay(idlePollMs);
+            continue;
+        }
+        switch (event.type) {
+        case SDL_QUIT:
+            return {Captured::Quit, 0};
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                return {Captured::Cancelled, 0};
+            }
+            return {Captured::Key, event.key.keysym.sym};
+        case SDL_JOYBUTTONDOWN:
+            return {Captured::PadButton, event.jbutton.button};
+        default:
+            break;
+        }
+    }
+}
+
+const char* applyCapture(const Capture& capture, int button, int slot)
+{
+    static std::string said;
+    switch (capture.what) {
+    case Captured::Key:
+        said = rebindLine(rebindKey(settings, button, slot, capture.value), fitted(keyName(capture.value), 12).c_str());
+        return said.c_str();
+    case Captured::PadButton:
+        said = rebindLine(rebindPad(settings, button, capture.value), fitted(padName(capture.value), 12).c_str());
+        return said.c_str();
+    case Captured::TimedOut:
+        return "NOTHING PRESSED - KEPT";
+    case Captured::Cancelled:
+    case Captured::Quit:
+        return "KEPT";
+    }
+    return "";
+}
+
+bool runSettingsPage()
+{
+    int row = 0;
+    bool open = true;
+    line.clear();
+    drainEvents();
+    while (open) {
+        drawMain(row);
+        switch (nextPageInput()) {
+        case PageInput::Up:
+            row = stepped(row, -1, mainRows);
+            break;
+        case PageInput::Down:
+            row = stepped(row, 1, mainRows);
+            break;
+        case PageInput::Left:
+            changeValue(row, -1);
+            break;
+        case PageInput::Right:
+            changeValue(row, 1);
+            break;
+        case PageInput::Choose:
+            if (row == RowControls) {
+                if (!runControls()) {
+                    saveSettings();
+                    return false;
+                }
+            } else {
+                changeValue(row, 1);
+            }
+            break;
+        case PageInput::Back:
+            open = false;
+            break;
+        case PageInput::Quit:
+            saveSettings();
+            return false;
+        default:
+            break;
+        }
+    }
+    saveSettings();
+    drainEvents();
+    return true;
+}

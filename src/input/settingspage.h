@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The SHOALWARD developers
+// SPDX-License-Identifier: MIT
+
+// The settings page, opened from the title and from the pause: the controls
+// (each console button's keys and pad button, rebound by pressing the new
+// one), the volume, full screen at start, the game's speed and the HUD. The
+// stick moves, A chooses, B or Escape goes back; leaving saves the settings.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// Runs the page until the player leaves it (true) or closes the window
+// (false). The settings are saved on leaving either way.
+bool runSettingsPage();
+
+// What a capture of a new binding got.
+enum class Captured : uint8_t { Key, PadButton, Cancelled, TimedOut, Quit };
+struct Capture {
+    Captured what;
+    int value; // the SDL key or the pad button
+};
+// How long the page waits for the new key or pad button.
+inline constexpr Uint32 captureTimeoutMs = 10000;
+// Waits for the next key or joystick button pressed, as it comes (no binding
+// applies): Escape cancels, nothing within `timeoutMs` times out.
+Capture captureBinding(Uint32 timeoutMs);
+
+// Binds what a capture got to console button `button`, key slot `slot` for a
+// key; the line the page shows after it.
+const char* applyCapture(const Capture& capture, int button, int slot);
