@@ -25,8 +25,14 @@ windowed_shows() { # NAME REFERENCE
     in_a_window && shot "$1" && shows_same "$1" "$2"
 }
 shows_same() { # NAME REFERENCE
+    local band
     case $2 in
-    bmp/*) [ "$(differing_pixels "$1" "$2")" = 0 ] ;;
+    bmp/*)
+        # Outside the prompt the game draws over the picture.
+        band=$(prompt_band "$2")
+        # shellcheck disable=SC2086 # one word a rectangle
+        [ "$(differing_pixels_outside "$1" "$2" $band)" = 0 ]
+        ;;
     *) [ "$(shots_differ_by "$1" "$2")" = 0 ] ;;
     esac
 }
