@@ -7,6 +7,7 @@
 #include "input/buttons.h"
 #include "input/keyboard.h"
 #include "input/prompt.h"
+#include "platform/clock.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
 #if SHOALWARD_PADS
@@ -70,7 +71,7 @@ bool nextLiveEvent(SDL_Event* event)
             return true;
         }
 #endif
-        if (SDL_PollEvent(event) == 0) {
+        if (gamePollEvent(event) == 0) {
             return false;
         }
         // Departure: full-screen-redraw. What the window system lost or
@@ -143,5 +144,5 @@ void restAfterEmptyPoll()
         return;
     }
     recordRest();
-    SDL_Delay(idlePollMs);
+    gameDelay(idlePollMs);
 }

@@ -6,6 +6,7 @@
 #include "exit/display.h"
 #include "input/buttons.h"
 #include "input/settings.h"
+#include "platform/clock.h"
 #include "render/surfaces.h"
 
 namespace {
@@ -129,7 +130,7 @@ bool translateArrow(unsigned bit, bool down, SDL_Event* out)
         pressedStick = noButton;
         const int diagonal = fadingDiagonal;
         fadingDiagonal = noButton;
-        if (diagonal != noButton && SDL_GetTicks() - fadingSince <= diagonalGraceMs + readingLagMs) {
+        if (diagonal != noButton && gameTicks() - fadingSince <= diagonalGraceMs + readingLagMs) {
             // Both arrows of the diagonal let go together: press the diagonal
             // again, and its release follows in the queue.
             makeButtonEvent(out, diagonal, true);
@@ -147,7 +148,7 @@ bool translateArrow(unsigned bit, bool down, SDL_Event* out)
     }
     if (isDiagonal(before) && stickForArrows[heldArrows | bit] == before) {
         fadingDiagonal = before;
-        fadingSince = SDL_GetTicks();
+        fadingSince = gameTicks();
     }
     pressedStick = still;
     makeButtonEvent(out, still, true);

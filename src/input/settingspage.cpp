@@ -8,6 +8,7 @@
 #include "input/prompt.h"
 #include "input/rebind.h"
 #include "input/settings.h"
+#include "platform/clock.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
@@ -256,14 +257,14 @@ void changeValue(int row, int by)
 
 Capture captureBinding(Uint32 timeoutMs)
 {
-    const Uint32 since = SDL_GetTicks();
+    const Uint32 since = gameTicks();
     for (;;) {
         SDL_Event event;
-        if (SDL_PollEvent(&event) == 0) {
-            if (SDL_GetTicks() - since >= timeoutMs) {
+        if (gamePollEvent(&event) == 0) {
+            if (gameTicks() - since >= timeoutMs) {
                 return {Captured::TimedOut, 0};
             }
-            SDL_Delay(idlePollMs);
+            gameDelay(idlePollMs);
             continue;
         }
         switch (event.type) {

@@ -8,6 +8,7 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/settings.h"
+#include "platform/clock.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/picture.h"
@@ -278,13 +279,13 @@ bool lockTable(int fd, Uint32 deadline)
         if (errno != EWOULDBLOCK && errno != EINTR) {
             return true; // a file system without locks: saved as before, unguarded
         }
-        if (static_cast<Sint32>(SDL_GetTicks() - deadline) >= 0) {
+        if (static_cast<Sint32>(gameTicks() - deadline) >= 0) {
             return false;
         }
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
             SDL_PumpEvents();
         }
-        SDL_Delay(lockPollMs);
+        gameDelay(lockPollMs);
     }
     return true;
 }
@@ -293,7 +294,7 @@ bool lockTable(int fd, Uint32 deadline)
 // `why` saying why not.
 int openLockedTable(SaveResult& result, const char*& why)
 {
-    const Uint32 deadline = SDL_GetTicks() + lockWaitMs;
+    const Uint32 deadline = gameTicks() + lockWaitMs;
     for (;;) {
         const int fd = openTableForSave(why);
         if (fd == -1) {

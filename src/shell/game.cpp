@@ -10,6 +10,7 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/prompt.h"
+#include "platform/clock.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
@@ -224,7 +225,7 @@ bool endRound()
         SDL_Flip(screen);
     }
     keepLastRoundReplay(); // while the box shows, before the presses count
-    SDL_Delay(1000);
+    gameDelay(1000);
     serviceSignal();
     drainEvents();
     waitAtGameOverBox();

@@ -6,6 +6,7 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/settings.h"
+#include "platform/clock.h"
 #include "render/font.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
@@ -30,7 +31,7 @@ Uint32 paceFrameAt(Uint32 now, Uint32 period)
 
 Uint32 paceFrame(Uint32 period)
 {
-    return paceFrameAt(SDL_GetTicks(), period);
+    return paceFrameAt(gameTicks(), period);
 }
 
 Uint32 framePeriodAtSpeed(int speedPercent, Uint32& carry)
@@ -63,7 +64,7 @@ void takeWatcherControls()
     if (watch.show == ReplayShow::Demo) {
         // Any key, button or click ends the demo; a window closed meanwhile
         // still closes the game, from the title.
-        while (SDL_PollEvent(&event) != 0) {
+        while (gamePollEvent(&event) != 0) {
             switch (event.type) {
             case SDL_QUIT:
                 SDL_PushEvent(&event);
@@ -135,8 +136,8 @@ void paceNextFrame()
     if (!feeding()) {
         // The speed's period is taken only when a new pair of frames begins,
         // so that its carried fraction counts once per period.
-        const Uint32 now = SDL_GetTicks();
-        SDL_Delay(paceFrameAt(now, now < nextFrameDue ? framePeriod : playFramePeriod()));
+        const Uint32 now = gameTicks();
+        gameDelay(paceFrameAt(now, now < nextFrameDue ? framePeriod : playFramePeriod()));
         return;
     }
     if (watch.show == ReplayShow::Headless || watch.show == ReplayShow::Filmed) {
@@ -150,10 +151,10 @@ void paceNextFrame()
             SDL_Flip(screen);
             shownPaused = true;
         }
-        SDL_Delay(idlePollMs);
+        gameDelay(idlePollMs);
         takeWatcherControls();
     }
-    SDL_Delay(paceFrame(watch.fast ? framePeriod / 4 : framePeriod));
+    gameDelay(paceFrame(watch.fast ? framePeriod / 4 : framePeriod));
 }
 
 bool replayStops()

@@ -9,6 +9,7 @@
 #include "input/prompt.h"
 #include "input/settings.h"
 #include "input/settingspage.h"
+#include "platform/clock.h"
 #include "platform/web.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
@@ -241,7 +242,7 @@ PumpResult waitForButton(bool nameFirst)
     // came meanwhile. A replay's log holds only the presses taken, so it has
     // nothing to settle.
     if (!feeding()) {
-        SDL_Delay(continueSettleMs);
+        gameDelay(continueSettleMs);
     }
     drainEvents();
     return nameAsked ? PumpResult::NameFirst : PumpResult::GoOn;
@@ -249,7 +250,7 @@ PumpResult waitForButton(bool nameFirst)
 
 TitleChoice waitForTitleButton(Uint32 idleMs)
 {
-    const Uint32 since = SDL_GetTicks();
+    const Uint32 since = gameTicks();
     int count = 0;
     for (;;) {
         SDL_Event event;
@@ -257,7 +258,7 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
             if (count > 0) {
                 break;
             }
-            if (SDL_GetTicks() - since >= idleMs) {
+            if (gameTicks() - since >= idleMs) {
                 return TitleChoice::Idle;
             }
             if (webTakeWatchRequest()) {
@@ -272,7 +273,7 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
         if (event.type == SDL_JOYBUTTONUP) {
             releaseShoulder(event.jbutton.button);
         } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonY) {
-            SDL_Delay(continueSettleMs);
+            gameDelay(continueSettleMs);
             drainEvents();
             return TitleChoice::Table;
         } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonSelect) {
@@ -285,7 +286,7 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
             count += outcome == WaitOutcome::Continue;
         }
     }
-    SDL_Delay(continueSettleMs);
+    gameDelay(continueSettleMs);
     drainEvents();
     return TitleChoice::Play;
 }
@@ -323,7 +324,7 @@ TableChoice waitForTableButton()
         case ButtonB:
         case ButtonY:
         case ButtonClick:
-            SDL_Delay(continueSettleMs);
+            gameDelay(continueSettleMs);
             drainEvents();
             return TableChoice::GoOn;
         case ButtonL:

@@ -5,9 +5,9 @@
 // an island turns the player fish while the key is down, the next input pump
 // presses the held direction again; once the key is let go, a turn stands.
 #include "input/buttons.h"
-#include "input/harness.h"
 #include "rules/rules_support.h"
 #include "shell/pumps.h"
+#include "support/harness.h"
 #include "world/movement.h"
 #include "world/random.h"
 #include "world/rules.h"

@@ -3,9 +3,9 @@
 
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/harness.h"
 #include "input/padbuttons.h"
 #include "input/settings.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: MIT
 
 #include "input/buttons.h"
-#include "input/harness.h"
 #include "scores/scores.h"
 #include "shell/pumps.h"
 #include "sound/sound.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // run has.
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/harness.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 // the shipped bindings restored, and a capture that waits 10 s at most.
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/harness.h"
 #include "input/padbuttons.h"
 #include "input/rebind.h"
 #include "input/settings.h"
 #include "input/settingspage.h"
 #include "render/font.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

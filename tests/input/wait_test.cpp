@@ -4,13 +4,13 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/harness.h"
 #include "render/font.h"
 #include "scores/scores.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
 #include "sound/sound.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

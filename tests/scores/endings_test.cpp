@@ -7,10 +7,10 @@
 
 #include "exit/exit.h"
 #include "input/buttons.h"
-#include "input/harness.h"
 #include "render/font.h"
 #include "scores/scores.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,13 @@
 // recorder of the sound calls and sleeps the game makes.
 //
 // The sound unit records its calls into soundCalls (its Record output, on for
-// the whole test program), and the recorder replaces SDL_Delay and SDL_GetTicks
-// at link time (ld --wrap), so the tests see every call in order and can hand
-// in input "while the game sleeps": a batch of idleInput is queued at each
-// short sleep (a wait or the name editor finding nothing to do), a batch of
-// settleInput at each long one (the pause after a continue button).
+// the whole test program), and the recorder takes the game's sleeps and clock
+// (platform/clock.h) from the start of the test program, so the tests see every
+// call in order and can hand in input "while the game sleeps": a batch of
+// idleInput is queued at each short sleep (a wait or the name editor finding
+// nothing to do), a batch of settleInput at each long one (the pause after a
+// continue button). A test program takes it with use_input_harness
+// (tests/CMakeLists.txt).
 #pragma once
 
 #include "render/surfaces.h"

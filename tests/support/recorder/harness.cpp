@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "input/harness.h"
+#include "support/harness.h"
 
 #include "input/buttons.h"
+#include "platform/clock.h"
 #include "shell/game.h"
 
 #include <cstdint>
@@ -24,17 +25,14 @@ constexpr Uint32 longestIdleSleep = 50; // anything longer is a settle pause
 // The game's sound calls are recorded by the sound unit itself, from the start.
 [[maybe_unused]] const bool recordingSounds = (soundOutput = SoundOutput::Record, true);
 
-// The linker sends the game's sleeps and clock readings here (--wrap).
-extern "C" {
-void __real_SDL_Delay(Uint32 ms);
-Uint32 __real_SDL_GetTicks();
+namespace {
 
-Uint32 __wrap_SDL_GetTicks()
+Uint32 recordedTicks()
 {
-    return fakeClock ? fakeTicks : __real_SDL_GetTicks();
+    return fakeClock ? fakeTicks : sdlClock.ticks();
 }
 
-void __wrap_SDL_Delay(Uint32 ms)
+void recordedDelay(Uint32 ms)
 {
     delays.push_back(ms);
     auto& script = ms <= longestIdleSleep ? idleInput : settleInput;
@@ -45,10 +43,16 @@ void __wrap_SDL_Delay(Uint32 ms)
         script.pop_front();
     }
     if (realDelays) {
-        __real_SDL_Delay(ms);
+        sdlClock.delay(ms);
     }
 }
-}
+
+} // namespace
+
+// The game's sleeps and clock readings come here, from the start of the test
+// program: the game reads them through platform/clock.h.
+[[maybe_unused]] const bool recordingSleeps =
+    (platformClock = PlatformClock{recordedTicks, recordedDelay, sdlClock.pollEvent}, true);
 
 void resetRecorder()
 {
