@@ -32,6 +32,20 @@
     if (gameRunning()) Module._webPressButton(button, down ? 1 : 0);
   }
 
+  // While the touch controls show, the game's prompts name their buttons
+  // ("PRESS START") instead of the keys (src/input/webcontrols.cpp): told when
+  // they first show, and when the program starts if they show from the load.
+  function tellTouchShown() {
+    if (gameRunning() && typeof Module._webTouchControlsShown === 'function') {
+      Module._webTouchControlsShown(touchShown ? 1 : 0);
+    }
+  }
+  var startedBefore = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function() {
+    if (startedBefore) startedBefore();
+    tellTouchShown();
+  };
+
   // The stick button for a push of (x, y), each -1, 0 or 1 with y down.
   var stickForPush = [[UpLeft, Up, UpRight], [Left, -1, Right], [DownLeft, Down, DownRight]];
 
@@ -176,6 +190,7 @@
     if (touchShown) return;
     touchShown = true;
     fit();
+    tellTouchShown();
   }
   window.addEventListener('touchstart', showTouchControls, {capture: true, passive: true});
   window.addEventListener('pointerdown', function(e) { if (e.pointerType === 'touch') showTouchControls(); }, true);

@@ -52,9 +52,10 @@ constexpr int messageBottom = 111;
 constexpr int messageMiddle = 154;
 constexpr int underBoxHeight = 14;
 // The title's settings prompt: its text's right edge and top, in the free sea
-// right of the picture's own box.
+// above the name's band, where no name of a key runs into the picture's own
+// box of prompts.
 constexpr int settingsPromptRight = 316;
-constexpr int settingsPromptTop = 228;
+constexpr int settingsPromptTop = 4;
 
 } // namespace
 

@@ -287,7 +287,7 @@ poll_for() { # SECONDS COMMAND...
 prompt_band() { # PICTURE
     case $1 in
     bmp/brand.bmp) echo 0,218,319,234 ;;
-    bmp/shoalward.bmp) echo 0,206,319,217 200,224,319,239 ;; # and the settings key's
+    bmp/shoalward.bmp) echo 0,206,319,217 180,0,319,15 ;; # and the settings key's
     bmp/help.bmp) echo 0,226,319,234 ;;
     bmp/controls.bmp) echo 0,219,319,227 ;;
     esac

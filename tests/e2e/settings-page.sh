@@ -29,7 +29,7 @@ azerty_round() {
     wait_for_prompted_picture brand bmp/brand.bmp "PRESS ENTER"
     key Return
     wait_for_prompted_picture title bmp/shoalward.bmp "PRESS ENTER"
-    expect_text title 220 228 "$STYLE_SMALL" "TAB SETTINGS"
+    expect_text title 220 4 "$STYLE_SMALL" "TAB SETTINGS"
     key Tab
     wait_until "the settings page" shows_page settings SETTINGS
     key a

@@ -87,6 +87,60 @@ def read_bmp(path):
     return width, abs(height), b''.join(rows)
 
 
+# Where the game draws the prompt of the player's keys over a picture ("PRESS
+# ENTER" over the picture's own "PRESS START"), as x1, y1, x2, y2 inclusive:
+# the same bands as tests/e2e/lib.sh's prompt_band.
+PROMPT_BANDS = {
+    'brand.bmp': [(0, 218, 319, 234)],
+    'shoalward.bmp': [(0, 206, 319, 217), (180, 0, 319, 15)],  # and the settings key's
+    'help.bmp': [(0, 226, 319, 234)],
+    'controls.bmp': [(0, 219, 319, 227)],
+}
+
+
+class Picture:
+    """A 320x240 picture as the game shows it: equal to a canvas (bytes, three
+    a pixel) that has its pixels everywhere outside the bands where the game
+    draws the prompt over it. `pixels` are the picture's own."""
+
+    def __init__(self, pixels, bands):
+        self.pixels = pixels
+        # The byte ranges outside the bands, row by row.
+        spans = []
+        for y in range(240):
+            x = 0
+            for (x1, y1, x2, y2) in sorted(bands):
+                if y1 <= y <= y2:
+                    if x < x1:
+                        spans.append(((y * 320 + x) * 3, (y * 320 + x1) * 3))
+                    x = max(x, x2 + 1)
+            if x < 320:
+                spans.append(((y * 320 + x) * 3, (y * 320 + 320) * 3))
+        self.spans = spans
+
+    def __eq__(self, other):
+        if isinstance(other, Picture):
+            other = other.pixels
+        if not isinstance(other, (bytes, bytearray)) or len(other) != len(self.pixels):
+            return False
+        return all(other[a:b] == self.pixels[a:b] for a, b in self.spans)
+
+    def __ne__(self, other):
+        return not self.__eq__(other)
+
+    __hash__ = None
+
+
+def read_picture(path):
+    """A picture of the runtime folder as the canvas must show it: a Picture
+    where the game draws a prompt over it, else its bytes."""
+    width, height, pixels = read_bmp(path)
+    if (width, height) != (320, 240):
+        raise Failure('%s: %dx%d, not 320x240' % (path, width, height))
+    bands = PROMPT_BANDS.get(os.path.basename(path))
+    return Picture(pixels, bands) if bands else pixels
+
+
 class Browser:
     def __init__(self, deadline_scale=1.0):
         self.scale = deadline_scale
@@ -218,6 +272,7 @@ class Browser:
         'Enter': ('Enter', 'Enter', 13, '\r'), 'Up': ('ArrowUp', 'ArrowUp', 38, ''),
         'Down': ('ArrowDown', 'ArrowDown', 40, ''), 'Left': ('ArrowLeft', 'ArrowLeft', 37, ''),
         'Right': ('ArrowRight', 'ArrowRight', 39, ''),
+        '=': ('=', 'Equal', 187, '='), '-': ('-', 'Minus', 189, '-'),
     }
 
     def _key_event(self, kind, name):

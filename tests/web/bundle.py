@@ -22,14 +22,14 @@ import zipfile
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, read_bmp, run_main, serve  # noqa: E402
+from browser import Browser, Failure, read_picture, run_main, serve  # noqa: E402
 
 ZIP, RUNTIME = sys.argv[1:3]
 SUB_PATH = 'games/by-the-sea/shoalward'
 
 
 def main():
-    _, _, brand = read_bmp(os.path.join(RUNTIME, 'bmp', 'brand.bmp'))
+    brand = read_picture(os.path.join(RUNTIME, 'bmp', 'brand.bmp'))
     host = tempfile.mkdtemp(prefix='shoalward-host-')
     try:
         with zipfile.ZipFile(ZIP) as bundle:

@@ -30,9 +30,11 @@ from browser import Browser, Failure, read_bmp, run_main, serve, serve_counting 
 from serve import warm  # noqa: E402  (the page's own server)
 
 # Runs in the page before its own scripts: every animation frame compares the
-# canvas with the brand picture and notes the first time they are equal.
+# canvas with the brand picture and notes the first time they are equal (the
+# rows where the game draws the prompt of the player's keys left out).
 WATCH_FIRST_PICTURE = """(() => {
     const want = Uint8Array.from(atob('%s'), c => c.charCodeAt(0));
+    const promptFrom = 218 * 320 * 3, promptTo = 235 * 320 * 3;
     window.shoalwardFirstPicture = null;
     function look() {
         const canvas = document.getElementById('canvas');
@@ -40,6 +42,7 @@ WATCH_FIRST_PICTURE = """(() => {
             const d = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
             let same = true;
             for (let i = 0, j = 0; i < want.length; i += 3, j += 4) {
+                if (i >= promptFrom && i < promptTo) continue;
                 if (d[j] !== want[i] || d[j + 1] !== want[i + 1] || d[j + 2] !== want[i + 2]) { same = false; break; }
             }
             if (same) { window.shoalwardFirstPicture = performance.now(); return; }

@@ -24,7 +24,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, read_bmp, run_main, serve, store_table_entry  # noqa: E402
+from browser import Browser, Failure, read_picture, run_main, serve, store_table_entry  # noqa: E402
 
 PAGE, CALM_PAGE, RUNTIME = sys.argv[1:4]
 SCREENSHOT = sys.argv[4] if len(sys.argv) > 4 else None
@@ -32,9 +32,9 @@ SCALE = float(os.environ.get('WEB_DEADLINE_SCALE', '1'))
 
 
 def picture(name):
-    width, height, pixels = read_bmp(os.path.join(RUNTIME, 'bmp', name))
-    assert (width, height) == (320, 240), name
-    return pixels
+    """The picture as the canvas shows it (the prompt's bands left out where
+    the game draws one over it)."""
+    return read_picture(os.path.join(RUNTIME, 'bmp', name))
 
 
 def log(message):
