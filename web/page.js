@@ -92,6 +92,7 @@ Module.shoalwardMakeStorage = function() {
         storage.db = request.result;
         var store = storage.db.transaction([storeName], 'readonly').objectStore(storeName);
         readReplays(store);
+        readSettings(store);
         var read = store.get(key);
         read.onerror = function(event) {
           event.preventDefault();
@@ -195,6 +196,56 @@ Module.shoalwardMakeStorage = function() {
       transaction.onabort = function() { console.warn(reason(transaction, 'The kept replays could not be stored')); };
     } catch (e) {
       console.warn('The kept replays could not be stored: ' + e);
+    }
+  };
+
+  // The settings file (src/input/settings.cpp) beside the table, as a file's
+  // value under '/saved/settings'. The game reads it as any settings file: a
+  // damaged one costs its bad entries only.
+  var settingsKey = '/saved/settings', settingsFile = 'settings', mostSettingsBytes = 1 << 16;
+  storage.settings = null;
+
+  function readSettings(store) {
+    var read = store.get(settingsKey);
+    read.onerror = function(event) {
+      event.preventDefault();
+      console.warn(reason(read, 'The settings could not be read'));
+    };
+    read.onsuccess = function() {
+      var value = read.result;
+      if (value === undefined) return;
+      if (damage(value) || value.contents.length > mostSettingsBytes) {
+        console.warn('The stored settings are damaged: the game starts from its own.');
+      } else {
+        storage.settings = value.contents;
+      }
+    };
+  }
+
+  // True when stored settings went into the working folder.
+  storage.bringSettings = function() {
+    if (!storage.settings) return false;
+    try {
+      FS.writeFile(settingsFile, storage.settings);
+      return true;
+    } catch (e) {
+      console.warn('The settings could not be brought in: ' + e);
+      return false;
+    }
+  };
+
+  // The working folder's settings stored, after the game saved them there.
+  storage.keepSettings = function() {
+    if (storage.failed || !storage.db) return;
+    try {
+      var bytes = FS.readFile(settingsFile);
+      var transaction = storage.db.transaction([storeName], 'readwrite');
+      transaction.objectStore(storeName).put({timestamp: new Date(), mode: 33184, contents: bytes}, settingsKey);
+      storage.settings = bytes;
+      transaction.onerror = function(event) { event.preventDefault(); };
+      transaction.onabort = function() { console.warn(reason(transaction, 'The settings could not be stored')); };
+    } catch (e) {
+      console.warn('The settings could not be stored: ' + e);
     }
   };
 

@@ -7,6 +7,7 @@
 #include "data/textfile.h"
 #include "input/buttons.h"
 #include "input/padbuttons.h"
+#include "platform/web.h"
 #include "sound/sound.h"
 
 #include <sys/stat.h>
@@ -481,6 +482,7 @@ bool saveSettings()
         std::fprintf(stderr, "settings: not saved: %s\n", why);
         return false;
     }
+    webStoreSettings(); // the browser's copy
     return true;
 }
 

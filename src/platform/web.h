@@ -38,12 +38,21 @@ bool webStoreScores(const void* entry, int size);
 // round's replay was kept there the folder is stored again.
 void webBringStoredReplays();
 void webStoreReplays();
+// The settings file lives in the browser's storage too: brings the stored copy
+// into the working folder (true when there was one, which the game then reads
+// again), and stores the file after the game saved it.
+bool webBringStoredSettings();
+void webStoreSettings();
 // True when the player gave the page a replay file to watch ("Watch a
 // replay"): it waits in the working folder as `webWatchedReplay`. Taking it
 // clears the request.
 bool webTakeWatchRequest();
 // One line beside the canvas, for the player.
 void webSay(const char* line);
+// SDL_PollEvent, with the page's numbers of the punctuation keys turned into
+// the characters the desktop names them by (the game's event source in the
+// browser: platform/clock.h).
+int webPollEvent(SDL_Event* event);
 
 #else
 
@@ -62,6 +71,11 @@ inline bool webStoreScores(const void*, int)
 inline void webEndGame() {}
 inline void webBringStoredReplays() {}
 inline void webStoreReplays() {}
+inline bool webBringStoredSettings()
+{
+    return false;
+}
+inline void webStoreSettings() {}
 inline bool webTakeWatchRequest()
 {
     return false;

@@ -40,6 +40,19 @@ static bool foundNoDisplay()
     return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
+namespace {
+
+// The volume and the HUD as the settings say (the keys are read from them as
+// they are pressed).
+void applySettings()
+{
+    volume = settings.volume;
+    hudShowsScore = settings.hud == HudStyle::Score;
+    setChunkVolumes(volume);
+}
+
+} // namespace
+
 void startUp()
 {
     printBanner();
@@ -48,9 +61,7 @@ void startUp()
     // screen, read before the effects load and the window opens.
     loadSettings();
     loadSounds();
-    volume = settings.volume;
-    hudShowsScore = settings.hud == HudStyle::Score;
-    setChunkVolumes(volume);
+    applySettings();
     const auto seed = static_cast<unsigned>(std::time(nullptr));
     seedRandom(seed);
     recordSessionSeed(seed);
@@ -92,6 +103,14 @@ void startUp()
     playSound(SoundJingle, 0);
     if (webReadsTableAfterFirstPicture) {
         loadHighScores(); // the browser's storage answers while the picture shows
+        if (webBringStoredSettings()) {
+            // The player's settings kept by the browser: read again, and the
+            // brand's prompt drawn again for the keys they bind.
+            loadSettings();
+            applySettings();
+            showPicture(screen, "bmp/brand.bmp");
+            drawPicturePrompt(PicturePrompt::Brand);
+        }
     }
     waitOrQuit();
 

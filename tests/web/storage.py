@@ -14,7 +14,8 @@ replaced by that save: after a reload the table shows the saved score. With
 IndexedDB blocked the page says so and the game still starts; with a storage
 write that never answers the save still finishes, after the time limit. Two
 tabs saving at the same moment (both saves sent before either answers) keep
-both entries.
+both entries. The volume set with the keys is kept as the game's settings file
+and is the next visit's.
 
 Data package: missing (404) or cut short, the page must say so in its line
 instead of leaving a black canvas.
@@ -254,6 +255,50 @@ def broken_package(base_folder, page, brand):
             shutil.rmtree(folder)
 
 
+# The stored settings file's text, read from the page's own storage.
+STORED_SETTINGS = """new Promise(resolve => {
+    const open = indexedDB.open('/saved', 21);
+    open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/saved/settings');
+        get.onsuccess = () => {
+            open.result.close();
+            resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+        };
+        get.onerror = () => resolve(null);
+    };
+    open.onerror = () => resolve(null);
+})"""
+# The effects' volume as the browser's mixer has it (0 to 1).
+MIXER_VOLUME = "typeof SDL !== 'undefined' && SDL.channels && SDL.channels[0] ? SDL.channels[0].volume : null"
+
+
+def settings_kept(url, brand):
+    """The volume set with the keys is kept in the browser's storage as the
+    game's settings file, and the next visit starts at it."""
+    b = Browser(SCALE)
+    try:
+        b.navigate(url)
+        b.wait_for_canvas(brand, 90, 'the brand picture')
+        start = b.wait_for(lambda: b.evaluate(MIXER_VOLUME), 30, 'the mixer has no volume')
+        for _ in range(3):
+            b.press('-')
+            time.sleep(0.2)
+        lowered = b.wait_for(lambda: (lambda v: v if v is not None and v < start else None)(b.evaluate(MIXER_VOLUME)),
+                             10, 'the volume keys did not lower the volume')
+        stored = b.wait_for(lambda: b.evaluate_promise(STORED_SETTINGS), 10, 'no settings were stored')
+        if not any(line.startswith('v:') for line in stored.splitlines()):
+            raise Failure('the stored settings hold no volume: %r' % stored[:200])
+        b.navigate(url)
+        b.wait_for_canvas(brand, 90, 'the brand picture on the next visit')
+        b.wait_for(lambda: b.evaluate(MIXER_VOLUME) == lowered, 10,
+                   'the next visit starts at volume %r, not the kept %r' % (b.evaluate(MIXER_VOLUME), lowered))
+        log('settings kept: the volume lowered from %.3f to %.3f with the keys, stored as the settings file '
+            '(%s), is the next visit\'s' % (start, lowered, [l for l in stored.splitlines() if l.startswith('v:')][0]))
+        return b.errors
+    finally:
+        b.close()
+
+
 def main():
     pics = (picture('brand.bmp'), picture('shoalward.bmp'), picture('help.bmp'), picture('controls.bmp'))
     root = os.path.dirname(os.path.abspath(CALM_PAGE))
@@ -266,6 +311,7 @@ def main():
             errors += damaged_entry(base, calm_url, pics, what, value)
         errors += write_never_answers(calm_url, pics)
         errors += two_tabs_at_once(calm_url, pics[0])
+        errors += settings_kept(calm_url, pics[0])
         errors += storage_blocked(base + os.path.basename(os.path.abspath(PAGE)) + '/shoalward.html', pics[0])
     finally:
         server.shutdown()

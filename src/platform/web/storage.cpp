@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-// The browser keeps the game's table file, and its kept replays, in its own
+// The browser keeps the game's table file, its kept replays and its settings
+// in its own
 // storage (IndexedDB, driven by web/page.js): these hooks bring the stored
 // copies into the working folder, where the game reads them as on the
 // desktop, and store what the game wrote there.
@@ -65,6 +66,10 @@ void waitForStorage()
 }
 
 // clang-format off
+EM_JS(int, bringStoredSettings, (), { return Module.shoalwardStorage.bringSettings() ? 1 : 0; });
+
+EM_JS(void, storeSettings, (), { Module.shoalwardStorage.keepSettings(); });
+
 EM_JS(void, bringStoredReplays, (), { Module.shoalwardStorage.bringReplays(); });
 
 EM_JS(void, storeReplays, (), { Module.shoalwardStorage.keepReplays(); });
@@ -102,6 +107,17 @@ void webBringStoredReplays()
 void webStoreReplays()
 {
     storeReplays();
+}
+
+bool webBringStoredSettings()
+{
+    waitForStorage(); // read with the table, as the page loaded
+    return bringStoredSettings() != 0;
+}
+
+void webStoreSettings()
+{
+    storeSettings();
 }
 
 #endif
