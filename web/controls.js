@@ -175,8 +175,14 @@
         }
       });
     } else {
+      // A resume that the browser finishes after the page went away again
+      // (the focus lost, back and lost within a few milliseconds) would leave
+      // the sound on while away: it is suspended again then.
       silenced.forEach(function(context) {
-        if (context.state !== 'closed') context.resume().catch(function() {});
+        if (context.state === 'closed') return;
+        context.resume().then(function() {
+          if (away && context.state === 'running') context.suspend().catch(function() {});
+        }, function() {});
       });
     }
   }
