@@ -67,9 +67,11 @@ void printHeader(const ReplayHeader& h)
                 h.frames, h.runningFrames);
 }
 
-int check(const char* path, ReplayShow show)
+// Reads the replay at `path` and enters the game's data folder; 0 when it can
+// be played on this game's world, else the status to end with (its line said).
+// A check prints the header first, whatever the world.
+int openReplay(const char* path, Replay& replay, bool printingHeader)
 {
-    Replay replay;
     char why[200];
     if (!readReplayFile(path, replay, why, sizeof why)) {
         std::fprintf(stderr, "%s: %s\n", path, why);
@@ -79,13 +81,23 @@ int check(const char* path, ReplayShow show)
         std::fprintf(stderr, "shoalward-replay: cannot find the game's data folder\n");
         return usageError;
     }
-    if (show == ReplayShow::Headless) {
+    if (printingHeader) {
         printHeader(replay.header);
     }
     if (!replayFitsWorld(replay, why, sizeof why)) {
         std::fprintf(stderr, "%s: %s\n", path, why);
         return checkFailed;
     }
+    return 0;
+}
+
+int check(const char* path, ReplayShow show)
+{
+    Replay replay;
+    if (const int failed = openReplay(path, replay, show == ReplayShow::Headless)) {
+        return failed;
+    }
+    char why[200];
     if (std::strcmp(replay.header.gameVersion, gameVersion()) != 0) {
         std::printf("made by version %s, played by %s\n", replay.header.gameVersion, gameVersion());
     }
@@ -114,19 +126,10 @@ int filmToGif(const char* path, const char* out)
 {
 #if SHOALWARD_GIF
     Replay replay;
+    if (const int failed = openReplay(path, replay, false)) {
+        return failed;
+    }
     char why[200];
-    if (!readReplayFile(path, replay, why, sizeof why)) {
-        std::fprintf(stderr, "%s: %s\n", path, why);
-        return checkFailed;
-    }
-    if (!enterDataFolder()) {
-        std::fprintf(stderr, "shoalward-replay: cannot find the game's data folder\n");
-        return usageError;
-    }
-    if (!replayFitsWorld(replay, why, sizeof why)) {
-        std::fprintf(stderr, "%s: %s\n", path, why);
-        return checkFailed;
-    }
     startHeadless(replay.header.seed);
     const bool filmed = filmReplay(replay, out, why, sizeof why);
     if (filmed) {
