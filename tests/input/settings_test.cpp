@@ -1,6 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
+// A 32-bit build (the handheld's, under qemu) must still list a folder whose
+// inode numbers need 64 bits, or it reads as empty.
+#define _FILE_OFFSET_BITS 64
+
 #include "input/buttons.h"
 #include "input/settings.h"
 #include "sound/sound.h"
