@@ -14,7 +14,9 @@
 #   processes_in_root
 #   find_root_display    DISPLAY and XAUTHORITY of the root's Xvfb, if any
 #   window_shows WINDOW PICTURE    the window shows the 320x240 PICTURE at its scale
+#                                  (outside the band of the brand's prompt)
 #   wait_for_brand RUNNER LOG PICTURE SECONDS   the game's window, showing PICTURE
+#                                               (outside the band of the brand's prompt)
 
 # --- the pristine root, cached ---
 
@@ -113,14 +115,21 @@ find_root_display() {
 }
 
 # The window shows PICTURE (a 320x240 BMP), pixel for pixel at the game's scale.
+# The brand picture's band where the game draws the prompt of the player's key
+# ("PRESS ENTER" over the picture's "PRESS START"), as tests/e2e/lib.sh has it.
+BRAND_PROMPT_BAND="rectangle 0,218 319,234"
+
 window_shows() { # WINDOW PICTURE
-    local shot
+    local shot picture
     shot=$(mktemp --suffix=.bmp)
+    picture=$(mktemp --suffix=.bmp)
     import -window "$1" miff:- 2>/dev/null |
-        convert - -sample 320x240 -type TrueColor "BMP3:$shot" 2>/dev/null || { rm -f "$shot"; return 1; }
+        convert - -sample 320x240 -type TrueColor -fill black -draw "$BRAND_PROMPT_BAND" "BMP3:$shot" 2>/dev/null ||
+        { rm -f "$shot" "$picture"; return 1; }
+    convert "$2" -type TrueColor -fill black -draw "$BRAND_PROMPT_BAND" "BMP3:$picture"
     local differing
-    differing=$(compare -metric AE "$shot" "$2" null: 2>&1 || true)
-    rm -f "$shot"
+    differing=$(compare -metric AE "$shot" "$picture" null: 2>&1 || true)
+    rm -f "$shot" "$picture"
     [ "$differing" = 0 ]
 }
 
