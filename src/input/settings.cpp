@@ -5,6 +5,7 @@
 
 #include "data/scanner.h"
 #include "data/textfile.h"
+#include "data/wholefile.h"
 #include "input/buttons.h"
 #include "input/padbuttons.h"
 #include "platform/web.h"
@@ -404,42 +405,7 @@ std::string writeSettingsText(const Settings& from)
 bool writeSettingsFile(const Settings& from, char* why, size_t whySize)
 {
     const std::string text = writeSettingsText(from);
-    char temporary[] = "settings.XXXXXX";
-    const int fd = mkstemp(temporary);
-    if (fd < 0) {
-        std::snprintf(why, whySize, "%s", std::strerror(errno));
-        return false;
-    }
-    fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    int error = done == text.size() ? 0 : (errno != 0 ? errno : ENOSPC);
-    if (error == 0 && fsync(fd) != 0) {
-        error = errno;
-    }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    // The rename replaces whatever `settings` names (a link too) and never
-    // writes through it: the file is the old settings or the whole new ones.
-    if (error == 0 && rename(temporary, settingsFile) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        unlink(temporary);
-        std::snprintf(why, whySize, "%s", std::strerror(error));
-        return false;
-    }
-    return true;
+    return writeWholeFile(settingsFile, "settings.XXXXXX", text.data(), text.size(), why, whySize);
 }
 
 // Departure: kept-settings. Every run used to start from the same volume, in a

@@ -7,6 +7,7 @@
 
 #include "replay/file.h"
 
+#include "data/wholefile.h"
 #include "replay/digest.h"
 
 #include <fcntl.h>
@@ -102,31 +103,5 @@ bool writeReplayFile(const char* path, const Replay& replay, char* why, size_t w
     const size_t slash = temporary.rfind('/');
     temporary.erase(slash == std::string::npos ? 0 : slash + 1);
     temporary += ".replay-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        std::snprintf(why, whySize, "%s", std::strerror(errno));
-        return false;
-    }
-    // A replay is meant to be shared: readable by all, as a picture or a table is.
-    fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    const int writeError = done == bytes.size() ? 0 : (errno != 0 ? errno : ENOSPC);
-    const bool closed = close(fd) == 0;
-    if (writeError != 0 || !closed || rename(temporary.c_str(), path) != 0) {
-        const int error = writeError != 0 ? writeError : errno;
-        unlink(temporary.c_str());
-        std::snprintf(why, whySize, "%s", std::strerror(error));
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, temporary.c_str(), bytes.data(), bytes.size(), why, whySize);
 }
