@@ -92,7 +92,8 @@ Module.shoalwardMakeStorage = function() {
         storage.db = request.result;
         var store = storage.db.transaction([storeName], 'readonly').objectStore(storeName);
         readReplays(store);
-        readSettings(store);
+        storage.settingsFile.read(store);
+        storage.speeds.read(store);
         var read = store.get(key);
         read.onerror = function(event) {
           event.preventDefault();
@@ -199,55 +200,62 @@ Module.shoalwardMakeStorage = function() {
     }
   };
 
-  // The settings file (src/input/settings.cpp) beside the table, as a file's
-  // value under '/saved/settings'. The game reads it as any settings file: a
-  // damaged one costs its bad entries only.
-  var settingsKey = '/saved/settings', settingsFile = 'settings', mostSettingsBytes = 1 << 16;
-  storage.settings = null;
-
-  function readSettings(store) {
-    var read = store.get(settingsKey);
-    read.onerror = function(event) {
-      event.preventDefault();
-      console.warn(reason(read, 'The settings could not be read'));
+  // A file of the game's beside the table (the settings, the table's speed
+  // marks), kept whole as a file's value under `key`. The game reads it as
+  // any file of its own: a damaged one costs its bad entries only.
+  var mostKeptFileBytes = 1 << 16;
+  function keptFile(key, file, what) {
+    var kept = {bytes: null};
+    kept.read = function(store) {
+      var read = store.get(key);
+      read.onerror = function(event) {
+        event.preventDefault();
+        console.warn(reason(read, 'The ' + what + ' could not be read'));
+      };
+      read.onsuccess = function() {
+        var value = read.result;
+        if (value === undefined) return;
+        if (damage(value) || value.contents.length > mostKeptFileBytes) {
+          console.warn('The stored ' + what + ' are damaged: the game starts without them.');
+        } else {
+          kept.bytes = value.contents;
+        }
+      };
     };
-    read.onsuccess = function() {
-      var value = read.result;
-      if (value === undefined) return;
-      if (damage(value) || value.contents.length > mostSettingsBytes) {
-        console.warn('The stored settings are damaged: the game starts from its own.');
-      } else {
-        storage.settings = value.contents;
+    // True when the stored file went into the working folder.
+    kept.bring = function() {
+      if (!kept.bytes) return false;
+      try {
+        FS.writeFile(file, kept.bytes);
+        return true;
+      } catch (e) {
+        console.warn('The ' + what + ' could not be brought in: ' + e);
+        return false;
       }
     };
+    // The working folder's file stored, after the game wrote it there.
+    kept.keep = function() {
+      if (storage.failed || !storage.db) return;
+      try {
+        var bytes = FS.readFile(file);
+        var transaction = storage.db.transaction([storeName], 'readwrite');
+        transaction.objectStore(storeName).put({timestamp: new Date(), mode: 33184, contents: bytes}, key);
+        kept.bytes = bytes;
+        transaction.onerror = function(event) { event.preventDefault(); };
+        transaction.onabort = function() { console.warn(reason(transaction, 'The ' + what + ' could not be stored')); };
+      } catch (e) {
+        console.warn('The ' + what + ' could not be stored: ' + e);
+      }
+    };
+    return kept;
   }
 
-  // True when stored settings went into the working folder.
-  storage.bringSettings = function() {
-    if (!storage.settings) return false;
-    try {
-      FS.writeFile(settingsFile, storage.settings);
-      return true;
-    } catch (e) {
-      console.warn('The settings could not be brought in: ' + e);
-      return false;
-    }
-  };
-
-  // The working folder's settings stored, after the game saved them there.
-  storage.keepSettings = function() {
-    if (storage.failed || !storage.db) return;
-    try {
-      var bytes = FS.readFile(settingsFile);
-      var transaction = storage.db.transaction([storeName], 'readwrite');
-      transaction.objectStore(storeName).put({timestamp: new Date(), mode: 33184, contents: bytes}, settingsKey);
-      storage.settings = bytes;
-      transaction.onerror = function(event) { event.preventDefault(); };
-      transaction.onabort = function() { console.warn(reason(transaction, 'The settings could not be stored')); };
-    } catch (e) {
-      console.warn('The settings could not be stored: ' + e);
-    }
-  };
+  // The settings file (src/input/settings.cpp) under '/saved/settings', and
+  // the table's speed marks (src/scores/speedmarks.cpp) under '/saved/speeds'.
+  storage.settingsFile = keptFile('/saved/settings', 'settings', 'settings');
+  storage.speeds = keptFile('/saved/speeds', 'speeds', 'speed marks');
+  storage.bringSettings = storage.settingsFile.bring;
+  storage.keepSettings = storage.settingsFile.keep;
 
   // The round's entry (16 bytes: a zero-ended name, then score, killed and
   // frames, little-endian) put into a whole stored table as the game puts it

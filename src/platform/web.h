@@ -38,6 +38,9 @@ bool webStoreScores(const void* entry, int size);
 // round's replay was kept there the folder is stored again.
 void webBringStoredReplays();
 void webStoreReplays();
+// So do the table's speed marks (scores/speedmarks.h): brought in with the
+// table, stored after the game wrote them.
+void webStoreSpeedMarks();
 // The settings file lives in the browser's storage too: brings the stored copy
 // into the working folder (true when there was one, which the game then reads
 // again), and stores the file after the game saved it.
@@ -71,6 +74,7 @@ inline bool webStoreScores(const void*, int)
 inline void webEndGame() {}
 inline void webBringStoredReplays() {}
 inline void webStoreReplays() {}
+inline void webStoreSpeedMarks() {}
 inline bool webBringStoredSettings()
 {
     return false;

@@ -116,7 +116,7 @@ ReplayReadResult readReplay(const uint8_t* bytes, size_t size, Replay& out)
     h.frames = static_cast<int16_t>(in.number(2));
     h.runningFrames = static_cast<uint32_t>(in.number(4));
     h.opening = static_cast<uint8_t>(in.number(1));
-    const uint8_t zero = static_cast<uint8_t>(in.number(1));
+    h.speed = static_cast<uint8_t>(in.number(1));
     const uint32_t inputBytes = static_cast<uint32_t>(in.number(4));
     const uint32_t digestCount = static_cast<uint32_t>(in.number(4));
     if (!plainText(h.gameVersion, 16)) {
@@ -128,7 +128,8 @@ ReplayReadResult readReplay(const uint8_t* bytes, size_t size, Replay& out)
     if (h.runningFrames == 0 || h.runningFrames > replayMaxFrames) {
         return {ReplayError::BadField, framesAt};
     }
-    if (h.opening > (openingMapView | openingLeftHeld | openingRightHeld) || zero != 0) {
+    const bool speedKnown = h.speed == fullSpeedMark || (h.speed >= slowestSpeedMark && h.speed < 100);
+    if (h.opening > (openingMapView | openingLeftHeld | openingRightHeld) || !speedKnown) {
         return {ReplayError::BadField, framesAt + 4};
     }
     if (inputBytes > replayMaxInputBytes) {
@@ -174,7 +175,7 @@ std::vector<uint8_t> writeReplay(const Replay& replay)
     putNumber(out, static_cast<uint16_t>(h.frames), 2);
     putNumber(out, h.runningFrames, 4);
     putNumber(out, h.opening, 1);
-    putNumber(out, 0, 1);
+    putNumber(out, h.speed, 1);
     putNumber(out, replay.input.size(), 4);
     putNumber(out, replay.digests.size(), 4);
     out.insert(out.end(), replay.input.begin(), replay.input.end());

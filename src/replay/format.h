@@ -18,7 +18,8 @@
 //   2+2+2+2  score, kills, saves, the round's frames (as the table keeps them)
 //   4   running frames from the session's start to the round's end
 //   1   the view and shoulder flags when the first frame ran
-//   1   zero
+//   1   the slowest game speed the round was played at, in percent; 0 for
+//       full speed (the byte was zero before slower speeds existed)
 //   4   bytes of input, 4 digests
 //   ... the input, then the digests (4 bytes each)
 #pragma once
@@ -44,6 +45,10 @@ inline constexpr uint8_t openingMapView = 1;
 inline constexpr uint8_t openingLeftHeld = 2;
 inline constexpr uint8_t openingRightHeld = 4;
 
+// The speed byte's range: 0 (full speed), else a percentage below 100.
+inline constexpr uint8_t fullSpeedMark = 0;
+inline constexpr uint8_t slowestSpeedMark = 10;
+
 struct ReplayHeader {
     uint16_t format = replayFormat;
     char gameVersion[17] = {}; // text, zero-ended
@@ -57,6 +62,7 @@ struct ReplayHeader {
     int16_t frames = 0;
     uint32_t runningFrames = 0;
     uint8_t opening = 0;
+    uint8_t speed = fullSpeedMark; // the round's slowest speed, 0 at full speed
 };
 
 struct Replay {

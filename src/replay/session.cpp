@@ -14,6 +14,7 @@ struct RoundMark {
     uint32_t runningFrames;
     uint32_t digests;
     int16_t score, killed, saved, frames;
+    uint8_t speed; // the header's speed byte
 };
 
 struct SessionLog {
@@ -143,7 +144,7 @@ void recordEditorRan(bool leftHeld, bool rightHeld)
     recordInput(static_cast<uint8_t>(inputEditorRan | (leftHeld ? 1 : 0) | (rightHeld ? 2 : 0)));
 }
 
-void markRoundEnd(int16_t score, int16_t killed, int16_t saved, int16_t roundFrames)
+void markRoundEnd(int16_t score, int16_t killed, int16_t saved, int16_t roundFrames, int speedPercent)
 {
     if (!recording()) {
         return;
@@ -155,7 +156,9 @@ void markRoundEnd(int16_t score, int16_t killed, int16_t saved, int16_t roundFra
                          score,
                          killed,
                          saved,
-                         roundFrames};
+                         roundFrames,
+                         speedPercent >= 100 || speedPercent < slowestSpeedMark ? fullSpeedMark
+                                                                                : static_cast<uint8_t>(speedPercent)};
 }
 
 bool lastRoundReplay(Replay& out)
@@ -172,6 +175,7 @@ bool lastRoundReplay(Replay& out)
     out.header.saved = m.saved;
     out.header.frames = m.frames;
     out.header.runningFrames = m.runningFrames;
+    out.header.speed = m.speed;
     out.input.assign(session.input.begin(), session.input.begin() + m.inputBytes);
     out.digests.assign(session.digests.begin(), session.digests.begin() + m.digests);
     return true;

@@ -38,8 +38,9 @@ void recordEmptyPoll();
 void recordRest();
 // The name editor ran between two rounds, and left L and R as `leftHeld`, `rightHeld`.
 void recordEditorRan(bool leftHeld, bool rightHeld);
-// The round that just ended: its result, as the header gives it.
-void markRoundEnd(int16_t score, int16_t killed, int16_t saved, int16_t frames);
+// The round that just ended: its result, as the header gives it, and the
+// slowest game speed it was played at (percent, 100 for full speed).
+void markRoundEnd(int16_t score, int16_t killed, int16_t saved, int16_t frames, int speedPercent = 100);
 // The replay of the last round that ended: false when no round has.
 bool lastRoundReplay(Replay& out);
 // Forgets the session's log (a test, or a session of its own in a tool).

@@ -93,7 +93,7 @@ void pruneKeptReplays()
 
 } // namespace
 
-void entryReplayPath(const ScoreEntry& entry, char* out, size_t size)
+void entryKey(const ScoreEntry& entry, char* out, size_t size)
 {
     char name[sizeof entry.name + 1] = {};
     const size_t length = strnlen(entry.name, sizeof entry.name - 1);
@@ -101,7 +101,14 @@ void entryReplayPath(const ScoreEntry& entry, char* out, size_t size)
         const char c = entry.name[i];
         name[i] = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : '_';
     }
-    std::snprintf(out, size, "%s/%d-%d-%d-%s.swr", keptReplaysFolder, entry.score, entry.killed, entry.frames, name);
+    std::snprintf(out, size, "%d-%d-%d-%s", entry.score, entry.killed, entry.frames, name);
+}
+
+void entryReplayPath(const ScoreEntry& entry, char* out, size_t size)
+{
+    char key[64];
+    entryKey(entry, key, sizeof key);
+    std::snprintf(out, size, "%s/%s.swr", keptReplaysFolder, key);
 }
 
 bool entryHasReplay(const ScoreEntry& entry)

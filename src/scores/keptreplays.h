@@ -14,8 +14,11 @@
 inline constexpr const char* keptReplaysFolder = "replays";
 inline constexpr const char* lastRoundReplayPath = "replays/last.swr";
 
-// The file of an entry's replay: "replays/<score>-<kills>-<frames>-<name>.swr",
-// the name's characters other than A-Z and 0-9 as '_'.
+// An entry as the files kept beside the table name it:
+// "<score>-<kills>-<frames>-<name>", the name's characters other than A-Z and
+// 0-9 as '_'.
+void entryKey(const ScoreEntry& entry, char* out, size_t size);
+// The file of an entry's replay: "replays/<entry's key>.swr".
 void entryReplayPath(const ScoreEntry& entry, char* out, size_t size);
 bool entryHasReplay(const ScoreEntry& entry);
 

@@ -14,6 +14,7 @@
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "scores/keptreplays.h"
+#include "scores/speedmarks.h"
 #include "world/world.h"
 
 #include <SDL_gfxPrimitives.h>
@@ -183,6 +184,7 @@ void loadHighScores()
     const ssize_t got = read(fd, image, sizeof image);
     close(fd);
     takeHighScoreImage(image, got);
+    loadSpeedMarks();
 }
 
 void takeHighScoreImage(const unsigned char* image, ssize_t got)
@@ -392,6 +394,16 @@ SaveResult saveHighScore()
         return result;
     }
     const int error = writeTable(fd);
+    ScoreEntry entry{};
+    std::memcpy(entry.name, roundEntry.name, strnlen(roundEntry.name, sizeof entry.name - 1));
+    entry.score = game.rescuePoints;
+    entry.killed = roundEntry.killed;
+    entry.frames = roundEntry.frames;
+    if (error == 0) {
+        // Departure: speed-marks. Still under the table's lock, so that a
+        // second game saving at the same time keeps its own mark too.
+        keepSpeedMark(entry, roundEntry.speedPercent);
+    }
     close(fd); // which lets the lock go
     if (error != 0) {
         reportUnsavedTable(std::strerror(error));
@@ -400,11 +412,6 @@ SaveResult saveHighScore()
     // The browser keeps the table in its own storage, where another tab may
     // be saving at the same moment: the entry is merged there in one step, and
     // the table that holds both comes back to be shown.
-    ScoreEntry entry{};
-    std::memcpy(entry.name, roundEntry.name, strnlen(roundEntry.name, sizeof entry.name - 1));
-    entry.score = game.rescuePoints;
-    entry.killed = roundEntry.killed;
-    entry.frames = roundEntry.frames;
     if (webStoreScores(&entry, sizeof entry)) {
         const int stored = openDataFile(tableFile, O_RDONLY | O_NOFOLLOW);
         if (dataFileOpened(stored)) {
@@ -440,6 +447,26 @@ void formatScoreRow(const ScoreEntry& entry, char* out, size_t size)
     std::snprintf(out, size, "%-9.9s %3d %3d %4d", entry.name, entry.killed, entry.score, entry.frames);
 }
 
+void drawSpeedMark(SDL_Surface* dst, const ScoreEntry& entry, int y)
+{
+    const int percent = entrySpeed(entry);
+    if (percent >= 100) {
+        return;
+    }
+    // Departure: speed-marks. A badge right of the table's frame, in the band
+    // a picked entry's frame spans: "AT 70" for a round played at 70% of full
+    // speed.
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "AT %d", percent);
+    const FontStyle& tiny = fontStyles[StyleTiny];
+    const int width = static_cast<int>(std::strlen(mark)) * tiny.glyphWidth;
+    boxColor(dst, static_cast<Sint16>(speedMarkX), static_cast<Sint16>(y - 1),
+             static_cast<Sint16>(speedMarkX + width + 4), static_cast<Sint16>(y + tiny.glyphHeight + 1), nameBoxBorder);
+    boxColor(dst, static_cast<Sint16>(speedMarkX + 1), static_cast<Sint16>(y),
+             static_cast<Sint16>(speedMarkX + width + 3), static_cast<Sint16>(y + tiny.glyphHeight), nameBoxInside);
+    drawText(dst, speedMarkX + 3, y + 1, mark, -1, StyleTiny);
+}
+
 void showHighScores(SDL_Surface* dst)
 {
     applyFullScreenClip(dst);
@@ -451,6 +478,7 @@ void showHighScores(SDL_Surface* dst)
         char row[48];
         formatScoreRow(highScores[i], row, sizeof row);
         drawText(dst, 54, 47 + 15 * i, row, -1, StyleTable);
+        drawSpeedMark(dst, highScores[i], 47 + 15 * i);
     }
     SDL_Flip(dst);
 }

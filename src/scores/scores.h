@@ -22,6 +22,10 @@ struct RoundEntry {
     int16_t pointsBeforeKills;
     int16_t killed;
     int16_t frames;
+    // The slowest game speed the round was played at, in percent: an entry
+    // below full speed carries a mark on the table, since it is not the same
+    // challenge.
+    int16_t speedPercent = 100;
 };
 extern RoundEntry roundEntry; // filled by finishRound
 extern int16_t nameCursor;
@@ -46,6 +50,10 @@ SaveResult saveHighScore();
 // The screen's line for a failed save; nullptr for a save that worked.
 const char* saveResultLine(SaveResult result);
 void showHighScores(SDL_Surface* dst);
+// Where the table shows an entry's speed mark, and the mark itself (nothing for
+// an entry played at full speed).
+inline constexpr int speedMarkX = 246;
+void drawSpeedMark(SDL_Surface* dst, const ScoreEntry& entry, int y);
 // Over the table just shown: the line of a failed save, nothing for a saved one.
 void showSaveFailure(SDL_Surface* dst, SaveResult result);
 // What one step of the name editor came to: it goes on, the quit chord, A

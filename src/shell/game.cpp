@@ -10,6 +10,7 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/prompt.h"
+#include "input/settings.h"
 #include "platform/clock.h"
 #include "platform/web.h"
 #include "render/font.h"
@@ -28,6 +29,7 @@
 #include "world/step.h"
 #include "world/world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +46,26 @@ void printBanner()
     std::fputs("https://shoalward.example/\n\n", stderr);
 }
 
+namespace {
+
+// The slowest game speed the round's running frames have had so far; a frame
+// after a finished round starts the next round's count.
+struct RoundSpeed {
+    int slowest = 100;
+    bool fresh = true;
+};
+RoundSpeed roundSpeed;
+
+// A frame of play (not a paused one, nor a replay's) at the speed in force.
+void noteFrameSpeed()
+{
+    const int now = settings.speedPercent;
+    roundSpeed.slowest = roundSpeed.fresh ? now : std::min(roundSpeed.slowest, now);
+    roundSpeed.fresh = false;
+}
+
+} // namespace
+
 void finishRound()
 {
     if (game.pointsAreFinal != 0) {
@@ -54,7 +76,9 @@ void finishRound()
     game.rescuePoints = finalScore();
     game.pointsAreFinal = 1;
     roundEntry.frames = game.frameCount;
-    markRoundEnd(game.rescuePoints, game.killedCount, game.savedCount, roundEntry.frames);
+    roundEntry.speedPercent = static_cast<int16_t>(roundSpeed.fresh ? settings.speedPercent : roundSpeed.slowest);
+    roundSpeed.fresh = true;
+    markRoundEnd(game.rescuePoints, game.killedCount, game.savedCount, roundEntry.frames, roundEntry.speedPercent);
 }
 
 void nameFinishedRound()
@@ -181,6 +205,9 @@ PumpResult runFrame()
             SDL_Flip(screen);
         }
     } else {
+        if (!feeding()) {
+            noteFrameSpeed();
+        }
         stepFrame();
         if (frameShow.draw) {
             drawFrameView();

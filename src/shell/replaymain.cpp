@@ -65,6 +65,9 @@ void printHeader(const ReplayHeader& h)
     std::printf("name \"%s\" seed %u\n", h.name, h.seed);
     std::printf("header: score %d kills %d saves %d frames %d (%u running frames)\n", h.score, h.killed, h.saved,
                 h.frames, h.runningFrames);
+    if (h.speed != fullSpeedMark) {
+        std::printf("played at %u%% of full speed\n", h.speed);
+    }
 }
 
 // Reads the replay at `path` and enters the game's data folder; 0 when it can

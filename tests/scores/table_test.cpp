@@ -3,6 +3,7 @@
 
 #include "render/font.h"
 #include "scores/scores.h"
+#include "scores/speedmarks.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 
@@ -416,6 +417,26 @@ TEST_F(ShowTableTest, EveryNonZeroScoreHasItsRowAndEmptyPlacesStayBlank)
     }
     EXPECT_EQ(whiteInRow(9), rowWidth * 8) << "rows keep their places";
     EXPECT_EQ(rgbAt(screen, 300, 230), 0x000078u) << "drawn over the whole frame";
+}
+
+TEST_F(ShowTableTest, AnEntryPlayedBelowFullSpeedShowsItsSpeedBesideItsRow)
+{
+    highScores[0] = entry("SLOW", 90, 2, 700);
+    highScores[1] = entry("FAST", 80, 2, 700);
+    speedMarks = {{"90-2-700-SLOW", 70}};
+    showHighScores(screen);
+    speedMarks.clear();
+
+    const auto markPixels = [](int i) {
+        const SDL_Rect mark = {speedMarkX, static_cast<Sint16>(46 + 15 * i), 40, 10};
+        return countColour(screen, mark, 0xFFFFFF);
+    };
+    // The fixture's atlas is white in every cell, the space's too: five cells
+    // of the tiny font (5x6).
+    EXPECT_EQ(markPixels(0), 5 * 5 * 6) << "\"AT 70\" right of the first row";
+    EXPECT_EQ(markPixels(1), 0) << "a full-speed entry has no mark";
+    const SDL_Rect gap = {54 + 22 * 8, 47, speedMarkX - (54 + 22 * 8), 8};
+    EXPECT_EQ(countColour(screen, gap, 0xFFFFFF), 0) << "the mark keeps clear of the row";
 }
 
 } // namespace

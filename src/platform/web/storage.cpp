@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-// The browser keeps the game's table file, its kept replays and its settings
-// in its own
-// storage (IndexedDB, driven by web/page.js): these hooks bring the stored
+// The browser keeps the game's table file, its speed marks, its kept replays
+// and its settings in its own storage (IndexedDB, driven by web/page.js): these hooks bring the stored
 // copies into the working folder, where the game reads them as on the
 // desktop, and store what the game wrote there.
 #ifdef __EMSCRIPTEN__
@@ -73,6 +72,10 @@ EM_JS(void, storeSettings, (), { Module.shoalwardStorage.keepSettings(); });
 EM_JS(void, bringStoredReplays, (), { Module.shoalwardStorage.bringReplays(); });
 
 EM_JS(void, storeReplays, (), { Module.shoalwardStorage.keepReplays(); });
+
+EM_JS(void, bringStoredSpeedMarks, (), { Module.shoalwardStorage.speeds.bring(); });
+
+EM_JS(void, storeSpeedMarks, (), { Module.shoalwardStorage.speeds.keep(); });
 // clang-format on
 
 } // namespace
@@ -82,6 +85,7 @@ void webLoadStoredScores()
     waitForStorage(); // the read started with the page
     bringStoredTable(tableFile);
     bringStoredReplays();
+    bringStoredSpeedMarks();
 }
 
 void webRereadStoredScores()
@@ -107,6 +111,11 @@ void webBringStoredReplays()
 void webStoreReplays()
 {
     storeReplays();
+}
+
+void webStoreSpeedMarks()
+{
+    storeSpeedMarks();
 }
 
 bool webBringStoredSettings()
