@@ -1,19 +1,24 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 //
-// The player's scores carried away: "Export" writes a file with the table and
-// the table entries' replays (and the settings, which the page does not keep
-// yet); "Import" merges such a file into the table kept in this browser, as a
-// save of each of its entries would, and keeps the replays of the entries that
-// the table then holds. Written into the page (web/shell.html) by the build.
+// The player's scores carried away: "Export" writes a file with the table, the
+// table entries' replays and speed marks, and the settings; "Import" merges
+// such a file into the table kept in this browser, as a save of each of its
+// entries would, and keeps the replays and marks of the entries that the table
+// then holds, and the settings when this browser keeps none yet (a player's
+// own choices here are never replaced). Written into the page
+// (web/shell.html) by the build.
 //
 // The file is JSON:
 //   {"kind": "SHOALWARD scores", "format": 1, "game": "SHOALWARD <version>",
-//    "exported": "<ISO date>", "table": [{"name", "score", "killed", "frames"}, ...],
+//    "exported": "<ISO date>",
+//    "table": [{"name", "score", "killed", "frames"[, "speed"]}, ...],
 //    "replays": [{"file": "<score>-<kills>-<frames>-<name>.swr", "bytes": "<base64>"}, ...],
-//    "settings": []}
-// A later page may fill "settings" in format 1; what changes the meaning of a
-// field takes a new format, which this page refuses.
+//    "settings": [{"file": "settings", "text": "<the settings file>"}]}
+// "speed" is there for an entry played below full speed (the game's file
+// "speeds"); "settings" is empty when none are kept. Files of earlier pages
+// (without them) read as before; what changes the meaning of a field takes a
+// new format, which this page refuses.
 (function() {
   'use strict';
 
@@ -27,6 +32,9 @@
   var REPLAYS = '/saved/replays/';
   var ENTRY_REPLAY = /^(-?[0-9]{1,5})-(-?[0-9]{1,5})-(-?[0-9]{1,5})-([A-Z0-9_]{0,9})\.swr$/;
   var REPLAY_MAGIC = 'SHOALRPL', MOST_REPLAY_BYTES = 1 << 18;
+  // Where web/page.js keeps the settings file and the table's speed marks
+  // (src/input/settings.cpp, src/scores/speedmarks.cpp), as text files.
+  var SETTINGS = '/saved/settings', SPEEDS = '/saved/speeds', MOST_TEXT_BYTES = 1 << 16;
   var FILE_MODE = 33184; // a regular file's, as the game's own saves store it
   var PATIENCE = 5000;
 
@@ -142,8 +150,40 @@
 
   // The file name the game gives an entry's replay: its name's characters
   // other than A-Z and 0-9 as '_'.
+  function entryKeyOf(entry) {
+    return entry.score + '-' + entry.killed + '-' + entry.frames + '-' + entry.name.replace(/[^A-Z0-9]/g, '_');
+  }
+
   function replayFileOf(entry) {
-    return entry.score + '-' + entry.killed + '-' + entry.frames + '-' + entry.name.replace(/[^A-Z0-9]/g, '_') + '.swr';
+    return entryKeyOf(entry) + '.swr';
+  }
+
+  // --- Speed marks and settings: text files ----------------------------------
+
+  function textOf(bytes) {
+    try {
+      return bytes ? new TextDecoder('utf-8', {fatal: true}).decode(bytes) : '';
+    } catch (e) {
+      return '';
+    }
+  }
+
+  // The marks of a speeds file's text: entry key -> speed, as the game reads
+  // them ("m:70,<key>" lines); anything else is left out.
+  var MARK = /^m:([1-9][0-9]),(-?[0-9]{1,5}-(-?[0-9]{1,5})-(-?[0-9]{1,5})-[A-Z0-9_]{0,9})\s*$/;
+  function readMarks(text) {
+    var marks = {};
+    text.split('\n').forEach(function(line) {
+      var m = MARK.exec(line);
+      if (m) marks[m[2]] = Number(m[1]);
+    });
+    return marks;
+  }
+
+  function marksText(marks) {
+    return 'SHOALWARD table entries played below full speed, written by the page\n' +
+           'Each line gives the slowest speed in percent, then score-kills-frames-name\n\n' +
+           Object.keys(marks).map(function(key) { return 'm:' + marks[key] + ',' + key + '\n'; }).join('');
   }
 
   function base64Of(bytes) {
@@ -178,10 +218,14 @@
   }
 
   function exportScores() {
-    var table = null, kept = {};
+    var table = null, kept = {}, marks = {}, settings = '';
     transaction('readonly', function(store) {
       var read = store.get(KEY);
       read.onsuccess = function() { table = readTable(recordBytes(read.result)); };
+      var speeds = store.get(SPEEDS);
+      speeds.onsuccess = function() { marks = readMarks(textOf(recordBytes(speeds.result))); };
+      var chosen = store.get(SETTINGS);
+      chosen.onsuccess = function() { settings = textOf(recordBytes(chosen.result)); };
       var cursor = store.openCursor(IDBKeyRange.bound(REPLAYS, REPLAYS + '\uffff'));
       cursor.onsuccess = function() {
         var at = cursor.result;
@@ -202,9 +246,14 @@
         var file = replayFileOf(entry);
         if (entry.score !== 0 && kept[file]) replays.push({file: file, bytes: base64Of(kept[file])});
       });
+      var rows = table.map(function(entry) {
+        var row = {name: entry.name, score: entry.score, killed: entry.killed, frames: entry.frames};
+        if (entry.score !== 0 && marks[entryKeyOf(entry)]) row.speed = marks[entryKeyOf(entry)];
+        return row;
+      });
       var text = JSON.stringify({kind: KIND, format: FORMAT, game: gameVersion(),
-                                 exported: new Date().toISOString(), table: table,
-                                 replays: replays, settings: []}, null, 1) + '\n';
+                                 exported: new Date().toISOString(), table: rows, replays: replays,
+                                 settings: settings ? [{file: 'settings', text: settings}] : []}, null, 1) + '\n';
       var link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
       link.download = 'shoalward-scores.json';
@@ -244,7 +293,8 @@
     for (var i = 0; i < table.length; i++) {
       var e = table[i];
       if (!e || typeof e !== 'object' || typeof e.name !== 'string' || !/^[\x20-\x7e]{0,9}$/.test(e.name) ||
-          !whole(e.score, -32768, 32767) || !whole(e.killed, -32768, 32767) || !whole(e.frames, -32768, 32767)) {
+          !whole(e.score, -32768, 32767) || !whole(e.killed, -32768, 32767) || !whole(e.frames, -32768, 32767) ||
+          ('speed' in e && !whole(e.speed, 10, 99))) {
         return {refused: DAMAGED, why: 'entry ' + (i + 1) + ' of its table is not a score'};
       }
     }
@@ -259,7 +309,14 @@
       if (!bytes) return {refused: DAMAGED, why: 'replay ' + (r + 1) + ' is not a SHOALWARD replay'};
       replays[listed[r].file] = bytes;
     }
-    return {table: table, replays: replays};
+    var settings = null;
+    var given = file.settings || [];
+    if (given.length > 1 || (given.length === 1 && (!given[0] || given[0].file !== 'settings' ||
+        typeof given[0].text !== 'string' || given[0].text.length > MOST_TEXT_BYTES))) {
+      return {refused: DAMAGED, why: 'its settings are not one settings file'};
+    }
+    if (given.length === 1) settings = new TextEncoder().encode(given[0].text);
+    return {table: table, replays: replays, settings: settings};
   }
 
   function refuse(line, why) {
@@ -288,7 +345,7 @@
       // The stored table read, merged and written back in one transaction: a
       // save from another tab cannot come in between, and when anything fails
       // the stored table stays as it was.
-      var added = 0, replaysAdded = 0;
+      var added = 0, replaysAdded = 0, settingsTaken = false;
       transaction('readwrite', function(store) {
         var get = store.get(KEY);
         get.onsuccess = function() {
@@ -297,6 +354,32 @@
           if (added > 0) {
             var mode = get.result && recordBytes(get.result) ? get.result.mode : FILE_MODE;
             store.put({timestamp: new Date(), mode: mode, contents: tableBytes(table)}, KEY);
+          }
+          // The file's speed marks of entries the table now holds join the
+          // stored ones; marks of entries no longer in the table go.
+          var speeds = store.get(SPEEDS);
+          speeds.onsuccess = function() {
+            var marks = readMarks(textOf(recordBytes(speeds.result)));
+            read.table.forEach(function(entry) {
+              if (entry.speed && !marks[entryKeyOf(entry)]) marks[entryKeyOf(entry)] = entry.speed;
+            });
+            var kept = {};
+            table.forEach(function(entry) {
+              var key = entryKeyOf(entry);
+              if (entry.score !== 0 && marks[key]) kept[key] = marks[key];
+            });
+            if (Object.keys(kept).length > 0 || speeds.result !== undefined) {
+              store.put({timestamp: new Date(), mode: FILE_MODE, contents: new TextEncoder().encode(marksText(kept))},
+                        SPEEDS);
+            }
+          };
+          // The settings, when this browser keeps none of its own.
+          if (read.settings) {
+            store.getKey(SETTINGS).onsuccess = function(event) {
+              if (event.target.result !== undefined) return;
+              store.put({timestamp: new Date(), mode: FILE_MODE, contents: read.settings}, SETTINGS);
+              settingsTaken = true;
+            };
           }
           // The file's replays of entries the table now holds; one the table
           // already has a replay for keeps the stored one.
@@ -315,14 +398,15 @@
         if (error) {
           console.warn('The scores could not be imported: ' + error);
           say('The scores could not be imported: this browser does not keep them.');
-        } else if (added === 0 && replaysAdded === 0) {
+        } else if (added === 0 && replaysAdded === 0 && !settingsTaken) {
           say('Nothing to import: the table already holds these scores, or better ones.');
         } else {
-          var what = added > 0 ? added + (added === 1 ? ' score' : ' scores') : '';
-          if (replaysAdded > 0) {
-            what += (what ? ' and ' : '') + replaysAdded + (replaysAdded === 1 ? ' replay' : ' replays');
-          }
-          say('Imported ' + what + ': the table shows them when the page is loaded again.');
+          var parts = [];
+          if (added > 0) parts.push(added + (added === 1 ? ' score' : ' scores'));
+          if (replaysAdded > 0) parts.push(replaysAdded + (replaysAdded === 1 ? ' replay' : ' replays'));
+          if (settingsTaken) parts.push('the settings');
+          var what = parts.length > 1 ? parts.slice(0, -1).join(', ') + ' and ' + parts[parts.length - 1] : parts[0];
+          say('Imported ' + what + ': the game shows them when the page is loaded again.');
         }
       });
     }, function(e) {

@@ -98,6 +98,33 @@ STORED_REPLAYS = """new Promise(resolve => {
 })"""
 
 
+# A text file the page keeps beside the table ('/saved/settings', '/saved/speeds'):
+# read, or (with a text) stored as the game's own saves store it.
+STORED_TEXT = """new Promise(resolve => {
+    const open = indexedDB.open('/saved', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onsuccess = () => {
+        const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+        const request = %s === null ? store.get(%s)
+            : store.put({timestamp: new Date(), mode: 33184, contents: new TextEncoder().encode(%s)}, %s);
+        request.onsuccess = () => {
+            open.result.close();
+            const value = request.result;
+            resolve(value && value.contents ? new TextDecoder().decode(value.contents) : null);
+        };
+        request.onerror = () => resolve('failed');
+    };
+    open.onerror = () => resolve('failed');
+})"""
+
+
+def stored_text(b, key, text=None):
+    got = b.evaluate_promise(STORED_TEXT % (json.dumps(text), json.dumps(key), json.dumps(text), json.dumps(key)))
+    if got == 'failed':
+        raise Failure('the test could not reach the stored %s' % key)
+    return got
+
+
 def stored_replays(b):
     got = b.evaluate_promise(STORED_REPLAYS)
     if got == 'failed':
@@ -241,6 +268,22 @@ def installed_and_offline(root, pics, scratch):
             raise Failure('the exported file has no empty settings: %r' % exported[:300])
         log('exported offline: %d entries, the stored table, and the saved entry\'s replay %s'
             % (len(data['table']), want[0]['file']))
+        # The volume keys keep the settings file; a round below full speed
+        # gets a mark in the speeds file (stored here as the game stores it):
+        # both go into the exported file.
+        b.press('-')
+        settings = b.wait_for(lambda: stored_text(b, '/saved/settings'), 10, 'the volume key stored no settings')
+        mark_key = replay_file(saved[0])[:-len('.swr')]
+        stored_text(b, '/saved/speeds', 'm:70,%s\n' % mark_key)
+        os.remove(os.path.join(scratch, 'shoalward-scores.json'))
+        exported = export_scores(b, scratch)
+        data = json.loads(exported)
+        speeds = {(e['name'], e['score'], e['killed'], e['frames']): e.get('speed') for e in data['table']}
+        if speeds.get(saved[0]) != 70 or sum(1 for v in speeds.values() if v is not None) != 1:
+            raise Failure('the exported table does not carry the saved entry\'s speed 70 alone: %r' % data['table'])
+        if data.get('settings') != [{'file': 'settings', 'text': settings}]:
+            raise Failure('the exported settings %r are not the stored ones' % str(data.get('settings'))[:300])
+        log('exported again with the settings the volume key stored and the entry\'s speed mark (70)')
         return b.errors, stored, saved_table, exported
     finally:
         b.close()
@@ -285,12 +328,27 @@ def imported(root, pics, scratch, stored, saved_table, exported):
             raise Failure('the imported replays %s are not the exported ones %s'
                           % (sorted(stored_replays(b)), sorted(carried)))
         line = status(b)
-        if not line.startswith('Imported 1 score and 1 replay'):
-            raise Failure('the import of a score and its replay says %r' % line)
+        if not line.startswith('Imported 1 score, 1 replay and the settings'):
+            raise Failure('the import of a score, its replay and the settings says %r' % line)
+        carried = json.loads(exported)
+        if stored_text(b, '/saved/settings') != carried['settings'][0]['text']:
+            raise Failure('the imported settings are not the exported ones')
+        marked = [e for e in carried['table'] if e.get('speed')]
+        mark = 'm:%d,%s\n' % (marked[0]['speed'], replay_file(tuple(marked[0][k] for k in (
+            'name', 'score', 'killed', 'frames')))[:-len('.swr')])
+        if not (stored_text(b, '/saved/speeds') or '').endswith('\n\n' + mark):
+            raise Failure('the imported speed marks %r are not the exported entry\'s %r'
+                          % (stored_text(b, '/saved/speeds'), mark))
         _, table = through_opening(b, url, *pics)
         if table_rows(table) != saved_table:
             raise Failure('after the import and a reload the table is not the exported one')
-        log('imported into a fresh profile: %r; the same table after a reload' % line)
+        place = entries(stored).index(tuple(marked[0][k] for k in (
+            'name', 'score', 'killed', 'frames')))
+        badge = {tuple(table[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3]) for y in range(46 + 15 * place, 56 + 15 * place)
+                 for x in range(246, 276)}
+        if (0, 126, 255) not in badge:
+            raise Failure('the imported entry played at 70%% shows no speed mark on the table')
+        log('imported into a fresh profile: %r; the same table after a reload, the entry marked "AT 70"' % line)
 
         good = stored_bytes(b)
         cut = exported[:len(exported) // 2]
@@ -304,6 +362,10 @@ def imported(root, pics, scratch, stored, saved_table, exported):
                 {'file': '500-0-10-ZED.swr', 'bytes': base64.b64encode(b'not a replay').decode()}]), damaged),
             ('a replay named out of the folder', table_file([('ZED', 500, 0, 10)], replays=[
                 {'file': '../topten', 'bytes': base64.b64encode(b'SHOALRPL').decode()}]), damaged),
+            ('a speed that no round is played at', table_file([('ZED', 500, 0, 10)]).replace(
+                b'"frames": 10}', b'"frames": 10, "speed": 100}'), damaged),
+            ('settings that are not a settings file', table_file([('ZED', 500, 0, 10)], settings=[
+                {'file': '../topten', 'text': 'v:1'}]), damaged),
             ('too large', big, 'This file is too large to hold SHOALWARD scores: nothing was imported.'),
             ("another game's", json.dumps({'kind': 'a puzzle game\'s saves', 'levels': [1, 2]}).encode(),
              'This file does not hold SHOALWARD scores: nothing was imported.'),
