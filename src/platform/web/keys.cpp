@@ -20,30 +20,22 @@ namespace {
 // Departure: web-punctuation-keys. The page's keyCode of each punctuation key
 // (Chromium's, and Firefox's own for '-') and the character the
 // desktop's SDL names it by.
+// Departure: web-key-names. Then the page's numbers of Pause, Scroll Lock and
+// Clear, and the desktop's number of Print Screen that the browser's SDL
+// gives, each with the browser SDL's own number for the key.
 struct PageKey {
     int keyCode;
     int sym;
 };
 constexpr PageKey pageKeys[] = {
-    {186, ';'},
-    {187, '='},
-    {188, ','},
-    {189, '-'},
-    {190, '.'},
-    {191, '/'},
-    {192, '`'},
-    {219, '['},
-    {220, '\\'},
-    {221, ']'},
-    {222, '\''},
-    {173, '-'},
-    // Departure: web-key-names. The page's numbers of Pause, Scroll Lock and
-    // Clear, and the desktop's number of Print Screen the browser's SDL
-    // gives, become the browser SDL's own numbers for them.
-    {19, SDLK_PAUSE},
-    {145, SDLK_SCROLLLOCK},
-    {12, SDLK_CLEAR},
-    {316, SDLK_PRINTSCREEN},
+    {186, ';'},       {187, '='},
+    {188, ','},       {189, '-'},
+    {190, '.'},       {191, '/'},
+    {192, '`'},       {219, '['},
+    {220, '\\'},      {221, ']'},
+    {222, '\''},      {173, '-'},
+    {19, SDLK_PAUSE}, {145, SDLK_SCROLLLOCK},
+    {12, SDLK_CLEAR}, {316, SDLK_PRINTSCREEN},
 };
 
 // The queue holds the page's own keyboard events (or the addresses of events
