@@ -107,6 +107,18 @@
     document.documentElement.style.setProperty('--canvas-height', cssHeight + 'px');
   }
   Module.shoalwardFit = fit;
+
+  // The settings page's TOUCH and BUTTONS rows (src/input/settingspage.cpp),
+  // told at start, when the stored settings arrive and on every change: the
+  // stick on the right and the buttons on the left for a left hand, and the
+  // size of both (0 small, 1 medium, 2 large); the picture is fitted again in
+  // the room they leave.
+  Module.shoalwardTouchLayout = function(leftHanded, size) {
+    body.classList.toggle('left-handed', !!leftHanded);
+    body.classList.toggle('buttons-small', size === 0);
+    body.classList.toggle('buttons-large', size === 2);
+    fit();
+  };
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);

@@ -7,9 +7,11 @@
 
 namespace {
 
+// The names of the console buttons on the settings page: each at most the
+// nine characters of a column of its controls part.
 constexpr const char* pageNames[consoleButtonCount] = {
-    "UP", "UP LEFT", "LEFT", "DOWN LEFT", "DOWN", "DOWN RIGHT", "RIGHT",  "UP RIGHT", "START", "SELECT",
-    "L",  "R",       "A",    "B",         "X",    "Y",          "VOL UP", "VOL DOWN", "CLICK",
+    "UP", "UP LEFT", "LEFT", "DN LEFT", "DOWN", "DN RIGHT", "RIGHT",  "UP RIGHT", "START", "SELECT",
+    "L",  "R",       "A",    "B",       "X",    "Y",        "VOL UP", "VOL DOWN", "CLICK",
 };
 
 constexpr int neededButtons[] = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight, ButtonA, ButtonB};

@@ -54,7 +54,8 @@ struct NamedKey {
 };
 
 // Keys whose name is not their own character; in capitals, digits and spaces,
-// the glyphs the game's font has.
+// the glyphs the game's font has, and at most nine of them, the width of a
+// column of the settings page's controls.
 // clang-format off
 constexpr NamedKey namedKeys[] = {
     {SDLK_BACKSPACE, "BACKSPACE"}, {SDLK_TAB, "TAB"}, {SDLK_CLEAR, "CLEAR"}, {SDLK_RETURN, "ENTER"},
@@ -65,18 +66,25 @@ constexpr NamedKey namedKeys[] = {
     {SDLK_COLON, "COLON"}, {SDLK_SEMICOLON, "SEMICOLON"}, {SDLK_LESS, "LESS"}, {SDLK_EQUALS, "EQUALS"},
     {SDLK_GREATER, "GREATER"}, {SDLK_QUESTION, "QUESTION"}, {SDLK_AT, "AT"}, {SDLK_LEFTBRACKET, "BRACKET L"},
     {SDLK_BACKSLASH, "BACKSLASH"}, {SDLK_RIGHTBRACKET, "BRACKET R"}, {SDLK_CARET, "CARET"},
-    {SDLK_UNDERSCORE, "UNDERSCORE"}, {SDLK_BACKQUOTE, "BACKQUOTE"}, {SDLK_DELETE, "DELETE"},
+    {SDLK_UNDERSCORE, "UNDERBAR"}, {SDLK_BACKQUOTE, "BACKQUOTE"}, {SDLK_DELETE, "DELETE"},
     {SDLK_KP_PERIOD, "KP PERIOD"}, {SDLK_KP_DIVIDE, "KP SLASH"}, {SDLK_KP_MULTIPLY, "KP STAR"},
     {SDLK_KP_MINUS, "KP MINUS"}, {SDLK_KP_PLUS, "KP PLUS"}, {SDLK_KP_ENTER, "KP ENTER"},
     {SDLK_KP_EQUALS, "KP EQUALS"}, {SDLK_UP, "UP"}, {SDLK_DOWN, "DOWN"}, {SDLK_RIGHT, "RIGHT"},
     {SDLK_LEFT, "LEFT"}, {SDLK_INSERT, "INSERT"}, {SDLK_HOME, "HOME"}, {SDLK_END, "END"},
     {SDLK_PAGEUP, "PAGE UP"}, {SDLK_PAGEDOWN, "PAGE DOWN"}, {SDLK_NUMLOCK, "NUM LOCK"},
-    {SDLK_CAPSLOCK, "CAPS LOCK"}, {SDLK_SCROLLOCK, "SCROLL LOCK"}, {SDLK_RSHIFT, "SHIFT R"},
+    {SDLK_CAPSLOCK, "CAPS LOCK"}, {SDLK_SCROLLOCK, "SCRL LOCK"}, {SDLK_RSHIFT, "SHIFT R"},
     {SDLK_LSHIFT, "SHIFT L"}, {SDLK_RCTRL, "CTRL R"}, {SDLK_LCTRL, "CTRL L"}, {SDLK_RALT, "ALT R"},
-    {SDLK_LALT, "ALT L"}, {SDLK_RMETA, "META R"}, {SDLK_LMETA, "META L"}, {SDLK_LSUPER, "SUPER L"},
-    {SDLK_RSUPER, "SUPER R"}, {SDLK_MODE, "ALT GR"}, {SDLK_COMPOSE, "COMPOSE"}, {SDLK_HELP, "HELP"},
-    {SDLK_PRINT, "PRINT"}, {SDLK_SYSREQ, "SYSREQ"}, {SDLK_BREAK, "BREAK"}, {SDLK_MENU, "MENU"},
-    {SDLK_POWER, "POWER"}, {SDLK_EURO, "EURO"}, {SDLK_UNDO, "UNDO"},
+    {SDLK_LALT, "ALT L"}, {SDLK_LSUPER, "SUPER L"}, {SDLK_RSUPER, "SUPER R"}, {SDLK_MODE, "ALT GR"},
+    {SDLK_HELP, "HELP"}, {SDLK_PRINT, "PRINT"}, {SDLK_SYSREQ, "SYSREQ"}, {SDLK_BREAK, "BREAK"},
+    {SDLK_MENU, "MENU"}, {SDLK_POWER, "POWER"}, {SDLK_UNDO, "UNDO"},
+#ifdef __EMSCRIPTEN__
+    // Departure: web-key-names. The browser's SDL has no numbers of its own
+    // for these: its Compose is the menu key's number and its Euro the digit
+    // 2's, and the page showed the key 2 as "EURO".
+    {SDLK_APPLICATION, "MENU"},
+#else
+    {SDLK_RMETA, "META R"}, {SDLK_LMETA, "META L"}, {SDLK_COMPOSE, "COMPOSE"}, {SDLK_EURO, "EURO"},
+#endif
 };
 // clang-format on
 
@@ -135,6 +143,8 @@ struct Taken {
     bool speed = false;
     bool hud = false;
     bool buttons[consoleButtonCount] = {};
+    bool touchHand = false;
+    bool touchButtons = false;
 };
 
 void complain(std::vector<std::string>& complaints, int line, const char* token, const char* why)
@@ -189,6 +199,26 @@ const char* takeEntry(const char* token, Settings& out, Taken& taken)
         out.hud = static_cast<HudStyle>(values[0]);
         taken.hud = true;
         return nullptr;
+    case 't':
+        if (!readExactNumbers(token, values, 1) || (values[0] != 0 && values[0] != 1)) {
+            return "is not a touch hand of 0 (right) or 1 (left)";
+        }
+        if (taken.touchHand) {
+            return "sets the touch hand twice";
+        }
+        out.touchLeftHanded = values[0] == 1;
+        taken.touchHand = true;
+        return nullptr;
+    case 'z':
+        if (!readExactNumbers(token, values, 1) || values[0] < 0 || values[0] >= touchButtonSizes) {
+            return "is not a touch button size of 0 (small), 1 (medium) or 2 (large)";
+        }
+        if (taken.touchButtons) {
+            return "sets the touch button size twice";
+        }
+        out.touchButtons = static_cast<TouchButtons>(values[0]);
+        taken.touchButtons = true;
+        return nullptr;
     case 'b': {
         if (!readExactNumbers(token, values, 4) || values[0] < 0 || values[0] >= consoleButtonCount) {
             return "is not a binding of a console button 0-18, two keys and a pad button";
@@ -231,6 +261,12 @@ void markSeen(const char* token, Taken& taken)
     case 'h':
         taken.hud = true;
         break;
+    case 't':
+        taken.touchHand = true;
+        break;
+    case 'z':
+        taken.touchButtons = true;
+        break;
     case 'b': {
         const int button = std::atoi(tokenValue(token));
         if (button >= 0 && button < consoleButtonCount) {
@@ -266,6 +302,8 @@ Settings defaultSettings()
     s.fullScreen = false;
     s.speedPercent = 100;
     s.hud = HudStyle::Classic;
+    s.touchLeftHanded = false;
+    s.touchButtons = TouchButtons::Medium;
     for (ButtonBinding& b : s.bindings) {
         b = {{none, none}, noPadButton};
     }
@@ -316,9 +354,20 @@ const char* keyName(int key)
             return madeName;
         }
     }
-    if (key >= SDLK_F1 && key <= SDLK_F15) {
-        std::snprintf(madeName, sizeof madeName, "F%d", key - SDLK_F1 + 1);
-        return madeName;
+    // Each looked up on its own too: the browser's SDL numbers F13 on apart
+    // from F12, and the page showed F15 as "F49".
+    constexpr int functionKeys[] = {
+        SDLK_F1,  SDLK_F2,  SDLK_F3,  SDLK_F4,  SDLK_F5,  SDLK_F6,  SDLK_F7,  SDLK_F8,  SDLK_F9,
+        SDLK_F10, SDLK_F11, SDLK_F12, SDLK_F13, SDLK_F14, SDLK_F15,
+#ifdef __EMSCRIPTEN__
+        SDLK_F16, SDLK_F17, SDLK_F18, SDLK_F19, SDLK_F20, SDLK_F21, SDLK_F22, SDLK_F23, SDLK_F24,
+#endif
+    };
+    for (size_t f = 0; f < sizeof functionKeys / sizeof functionKeys[0]; ++f) {
+        if (key == functionKeys[f]) {
+            std::snprintf(madeName, sizeof madeName, "F%d", static_cast<int>(f) + 1);
+            return madeName;
+        }
     }
 #ifndef __EMSCRIPTEN__ // the browser's SDL has no such numbers
     if (key >= SDLK_WORLD_0 && key <= SDLK_WORLD_95) {
@@ -369,6 +418,8 @@ Settings readSettings(const char* text, std::vector<std::string>& complaints)
             complainMissing(complaints, (std::string(buttonNames[b]) + " binding").c_str());
         }
     }
+    // No line for missing touch entries: a file written before them, or by
+    // hand on a desktop, has every reason to lack them.
     return out;
 }
 
@@ -399,6 +450,14 @@ std::string writeSettingsText(const Settings& from)
                       binding.padButton, buttonNames[b], keys.empty() ? "no key" : keys.c_str());
         text += line;
     }
+    // The web page's touch controls last: a desktop never uses them, but keeps
+    // them for a file carried back to the page.
+    std::snprintf(line, sizeof line, "t:%d   touch controls, 0 right-handed or 1 left-handed\n",
+                  from.touchLeftHanded ? 1 : 0);
+    text += line;
+    std::snprintf(line, sizeof line, "z:%d   touch buttons, 0 small 1 medium or 2 large\n",
+                  static_cast<int>(from.touchButtons));
+    text += line;
     return text;
 }
 

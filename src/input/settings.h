@@ -11,11 +11,15 @@
 //   g:100            the game's speed in percent (100, 85 or 70)
 //   h:0              the HUD: 0 classic (frame counter), 1 score
 //   b:8,13,32,6      console button 8: keys 13 and 32, pad button 6
+//   t:0              the page's touch controls: 0 right-handed, 1 left-handed
+//   z:1              the page's touch buttons: 0 small, 1 medium, 2 large
 //
 // A key is its SDL key number, 0 for none; a pad button its number in the
 // standard layout, -1 for none. A file that is missing gives the defaults; a
 // damaged entry is dropped with one line on standard error and its default
-// taken instead, so a damaged file never costs a game.
+// taken instead, so a damaged file never costs a game. The touch entries only
+// matter on the web page, but every build reads and writes them, so a file
+// carried between the page and a desktop keeps them.
 #pragma once
 
 #include <SDL.h>
@@ -32,6 +36,8 @@ inline constexpr int keysPerButton = 2;
 inline constexpr int noPadButton = -1;
 
 enum class HudStyle : uint8_t { Classic = 0, Score = 1 };
+enum class TouchButtons : uint8_t { Small = 0, Medium = 1, Large = 2 };
+inline constexpr int touchButtonSizes = 3;
 
 struct ButtonBinding {
     int16_t keys[keysPerButton]; // SDL key numbers, SDLK_UNKNOWN (0) for none
@@ -46,6 +52,8 @@ struct Settings {
     int speedPercent; // 100, 85 or 70
     HudStyle hud;
     ButtonBinding bindings[consoleButtonCount];
+    bool touchLeftHanded;      // the page's stick on the right, its buttons on the left
+    TouchButtons touchButtons; // the size of the page's stick and buttons
 
     bool operator==(const Settings&) const = default;
 };
@@ -57,7 +65,8 @@ extern Settings settings;
 extern bool settingsKept;
 
 // The shipped settings: the volume the effects load at, a window, full speed,
-// the classic HUD and the bindings of the README's Controls.
+// the classic HUD, the bindings of the README's Controls, and right-handed
+// touch controls of medium size.
 Settings defaultSettings();
 
 // The name SDL key `key` goes by in the file's remarks and on screen, or
@@ -69,7 +78,8 @@ const char* keyName(int key);
 // be taken (unknown tag, a value out of range or not a number, a key that is
 // no key, the same setting twice, an entry cut short by the file's end) is
 // left at its default and gives one line in `complaints`; so does each setting
-// the file does not hold.
+// the file does not hold, but for the touch entries: a desktop's file from
+// before them holds none and never needs them.
 Settings readSettings(const char* text, std::vector<std::string>& complaints);
 
 // The whole text of a settings file for `from`, remarks included.

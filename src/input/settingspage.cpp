@@ -9,6 +9,7 @@
 #include "input/rebind.h"
 #include "input/settings.h"
 #include "platform/clock.h"
+#include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
@@ -28,7 +29,13 @@ constexpr int glyph = 8;      // the small font's cell
 constexpr int rowHeight = 10; // a row of the page
 constexpr int firstRow = 20;  // the first row's top
 
-enum MainRow : uint8_t { RowControls, RowVolume, RowFullScreen, RowSpeed, RowHud, mainRows };
+enum MainRow : uint8_t { RowControls, RowVolume, RowFullScreen, RowSpeed, RowHud, RowTouchHand, RowTouchButtons };
+// The touch controls' rows only where there are touch controls: the web page.
+#ifdef __EMSCRIPTEN__
+constexpr int mainRows = RowTouchButtons + 1;
+#else
+constexpr int mainRows = RowHud + 1;
+#endif
 constexpr int defaultsRow = consoleButtonCount; // the controls' last row
 constexpr int controlRows = consoleButtonCount + 1;
 constexpr int columns = keysPerButton + 1; // two keys, then the pad button
@@ -41,10 +48,22 @@ enum class PageInput : uint8_t { None, Up, Down, Left, Right, Choose, Back, Quit
 PageInput nextPageInput()
 {
     for (;;) {
-        SDL_Event peeked;
-        SDL_PumpEvents();
         // Escape leaves the game everywhere else: here it is the way back, so
         // it is taken before the keyboard layer makes it the quit.
+#ifdef __EMSCRIPTEN__
+        // The browser's SDL cannot peek at its queue (asked to, it threw and
+        // the page stopped taking keys): the page looks at it itself.
+        if (const int escape = webFirstEventIsEscape(); escape != 0) {
+            SDL_Event taken;
+            gamePollEvent(&taken);
+            if (escape == 1) {
+                return PageInput::Back;
+            }
+            continue;
+        }
+#else
+        SDL_Event peeked;
+        SDL_PumpEvents();
         if (SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
             (peeked.type == SDL_KEYDOWN || peeked.type == SDL_KEYUP) && peeked.key.keysym.sym == SDLK_ESCAPE) {
             SDL_PeepEvents(&peeked, 1, SDL_GETEVENT, SDL_ALLEVENTS);
@@ -53,6 +72,7 @@ PageInput nextPageInput()
             }
             continue;
         }
+#endif
         SDL_Event event;
         if (!nextEvent(&event)) {
             restAfterEmptyPoll();
@@ -102,15 +122,6 @@ std::string fitted(const char* name, size_t width)
     return s.size() > width ? s.substr(0, width) : s;
 }
 
-const char* padName(int padButton)
-{
-    static constexpr const char* names[] = {
-        "A",       "B",  "X",  "Y",      "BACK",     "GUIDE",    "START",     "L STICK",
-        "R STICK", "LB", "RB", "PAD UP", "PAD DOWN", "PAD LEFT", "PAD RIGHT",
-    };
-    return padButton >= 0 && padButton < static_cast<int>(sizeof names / sizeof names[0]) ? names[padButton] : nullptr;
-}
-
 // The bottom lines: what the buttons do here, and the last change's line.
 void drawFooter(const char* doing)
 {
@@ -126,7 +137,7 @@ void drawMain(int row)
     boxColor(screen, 0, 0, 319, 239, pageColour);
     drawText(screen, 4, 4, "SETTINGS", -1, StyleSmall);
     char value[16];
-    const std::string names[mainRows] = {"CONTROLS", "VOLUME", "FULL SCREEN AT START", "SPEED", "HUD"};
+    const std::string names[] = {"CONTROLS", "VOLUME", "FULL SCREEN AT START", "SPEED", "HUD", "TOUCH", "BUTTONS"};
     cursorAt(1, row * 2, 38);
     for (int r = 0; r < mainRows; ++r) {
         text(1, r * 2, names[r]);
@@ -137,7 +148,12 @@ void drawMain(int row)
     std::snprintf(value, sizeof value, "%d PERCENT", settings.speedPercent);
     text(27, RowSpeed * 2, value);
     text(27, RowHud * 2, settings.hud == HudStyle::Score ? "SCORE" : "CLASSIC");
-    text(1, 12, "LEFT AND RIGHT CHANGE A VALUE");
+    if constexpr (mainRows > RowTouchHand) {
+        constexpr const char* sizes[touchButtonSizes] = {"SMALL", "MEDIUM", "LARGE"};
+        text(27, RowTouchHand * 2, settings.touchLeftHanded ? "LEFT HAND" : "RIGHT HAND");
+        text(27, RowTouchButtons * 2, sizes[static_cast<int>(settings.touchButtons)]);
+    }
+    text(1, mainRows * 2 + 2, "LEFT AND RIGHT CHANGE A VALUE");
     drawFooter("CHOOSES");
     SDL_Flip(screen);
 }
@@ -159,10 +175,11 @@ void drawControls(int row, int column, const char* capturing)
             continue;
         }
         const ButtonBinding& b = settings.bindings[r];
-        drawText(screen, 4, y, fitted(consoleButtonName(r), 9).c_str(), -1, StyleSmall);
-        drawText(screen, 84, y, fitted(keyName(b.keys[0]), 9).c_str(), -1, StyleSmall);
-        drawText(screen, 164, y, fitted(keyName(b.keys[1]), 9).c_str(), -1, StyleSmall);
-        drawText(screen, 244, y, fitted(padName(b.padButton), 9).c_str(), -1, StyleSmall);
+        const char* const cells[] = {consoleButtonName(r), keyName(b.keys[0]), keyName(b.keys[1]),
+                                     padButtonName(b.padButton)};
+        for (int c = 0; c < 4; ++c) {
+            drawText(screen, controlsColumnX[c], y, fitted(cells[c], controlsColumnChars).c_str(), -1, StyleSmall);
+        }
     }
     if (capturing != nullptr) {
         line = capturing;
@@ -248,12 +265,30 @@ void changeValue(int row, int by)
         settings.hud = settings.hud == HudStyle::Classic ? HudStyle::Score : HudStyle::Classic;
         hudShowsScore = settings.hud == HudStyle::Score;
         break;
+    case RowTouchHand:
+        settings.touchLeftHanded = !settings.touchLeftHanded;
+        webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
+        break;
+    case RowTouchButtons:
+        settings.touchButtons =
+            static_cast<TouchButtons>(stepped(static_cast<int>(settings.touchButtons), by, touchButtonSizes));
+        webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
+        break;
     default:
         break;
     }
 }
 
 } // namespace
+
+const char* padButtonName(int padButton)
+{
+    static constexpr const char* names[] = {
+        "A",       "B",  "X",  "Y",      "BACK",     "GUIDE",    "START",     "L STICK",
+        "R STICK", "LB", "RB", "PAD UP", "PAD DOWN", "PAD LEFT", "PAD RIGHT",
+    };
+    return padButton >= 0 && padButton < static_cast<int>(sizeof names / sizeof names[0]) ? names[padButton] : nullptr;
+}
 
 Capture captureBinding(Uint32 timeoutMs)
 {
@@ -291,7 +326,7 @@ const char* applyCapture(const Capture& capture, int button, int slot)
         said = rebindLine(rebindKey(settings, button, slot, capture.value), fitted(keyName(capture.value), 12).c_str());
         return said.c_str();
     case Captured::PadButton:
-        said = rebindLine(rebindPad(settings, button, capture.value), fitted(padName(capture.value), 12).c_str());
+        said = rebindLine(rebindPad(settings, button, capture.value), fitted(padButtonName(capture.value), 12).c_str());
         return said.c_str();
     case Captured::TimedOut:
         return "NOTHING PRESSED - KEPT";

@@ -3,8 +3,9 @@
 
 // The settings page, opened from the title and from the pause: the controls
 // (each console button's keys and pad button, rebound by pressing the new
-// one), the volume, full screen at start, the game's speed and the HUD. The
-// stick moves, A chooses, B or Escape goes back; leaving saves the settings.
+// one), the volume, full screen at start, the game's speed and the HUD, and on
+// the web page the touch controls' hand and size. The stick moves, A chooses,
+// B or Escape goes back; leaving saves the settings.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +27,15 @@ inline constexpr Uint32 captureTimeoutMs = 10000;
 // Waits for the next key or joystick button pressed, as it comes (no binding
 // applies): Escape cancels, nothing within `timeoutMs` times out.
 Capture captureBinding(Uint32 timeoutMs);
+
+// The controls part's columns: the console button, its two keys and its pad
+// button, each its left edge in pixels and at most `controlsColumnChars`
+// characters of the small font, so that every name shows whole.
+inline constexpr int controlsColumnChars = 9;
+inline constexpr int controlsColumnX[] = {4, 84, 164, 244};
+// The name a pad button of the standard layout goes by on the page, or nullptr
+// for none.
+const char* padButtonName(int padButton);
 
 // Binds what a capture got to console button `button`, key slot `slot` for a
 // key; the line the page shows after it.

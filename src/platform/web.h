@@ -52,10 +52,18 @@ void webStoreSettings();
 bool webTakeWatchRequest();
 // One line beside the canvas, for the player.
 void webSay(const char* line);
+// The page lays out its touch controls as the settings say: the stick on the
+// right and the buttons on the left when `leftHanded`, at `buttonSize` 0
+// (small), 1 (medium) or 2 (large); the picture is fitted again around them.
+void webShowTouchLayout(bool leftHanded, int buttonSize);
 // SDL_PollEvent, with the page's numbers of the punctuation keys turned into
 // the characters the desktop names them by (the game's event source in the
 // browser: platform/clock.h).
 int webPollEvent(SDL_Event* event);
+// Whether the first event in SDL's queue is Escape: 0 no, 1 pressed, 2
+// released. The browser's SDL takes events but cannot peek at them, and the
+// settings page takes Escape before the keyboard layer makes it the quit.
+int webFirstEventIsEscape();
 
 #else
 
@@ -85,6 +93,7 @@ inline bool webTakeWatchRequest()
     return false;
 }
 inline void webSay(const char*) {}
+inline void webShowTouchLayout(bool, int) {}
 
 #endif
 

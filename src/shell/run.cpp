@@ -42,13 +42,14 @@ static bool foundNoDisplay()
 
 namespace {
 
-// The volume and the HUD as the settings say (the keys are read from them as
-// they are pressed).
+// The volume, the HUD and the page's touch controls as the settings say (the
+// keys are read from them as they are pressed).
 void applySettings()
 {
     volume = settings.volume;
     hudShowsScore = settings.hud == HudStyle::Score;
     setChunkVolumes(volume);
+    webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -148,3 +149,31 @@ TEST_F(SettingsPageTest, ThePageRebindsThroughThePlayInputAndSavesOnLeaving)
 }
 
 } // namespace
+
+// Every name the controls part can show fits its column whole: the console
+// buttons' names, every key's and every pad button's, and the columns stay
+// apart and on the screen.
+TEST(SettingsPageColumns, EveryNameTheControlsCanShowFitsItsColumnWhole)
+{
+    const int glyphWidth = fontStyles[StyleSmall].glyphWidth;
+    constexpr int columnCount = sizeof controlsColumnX / sizeof controlsColumnX[0];
+    for (int c = 0; c < columnCount; ++c) {
+        const int right = controlsColumnX[c] + controlsColumnChars * glyphWidth;
+        const int next = c + 1 < columnCount ? controlsColumnX[c + 1] : 320 + 1;
+        EXPECT_LT(right, next) << "column " << c << " runs into the next one or off the screen";
+    }
+    const auto fits = [](const char* name) { return name == nullptr || std::strlen(name) <= controlsColumnChars; };
+    for (int button = 0; button < consoleButtonCount; ++button) {
+        EXPECT_TRUE(fits(consoleButtonName(button))) << consoleButtonName(button);
+    }
+    for (int key = 0; key < SDLK_LAST; ++key) {
+        EXPECT_TRUE(fits(keyName(key))) << key << " " << keyName(key);
+    }
+    for (int pad = -1; pad <= PadDpadRight + 1; ++pad) {
+        EXPECT_TRUE(fits(padButtonName(pad))) << pad << " " << padButtonName(pad);
+    }
+    // The ones that used to be cut.
+    EXPECT_STREQ(consoleButtonName(ButtonDownRight), "DN RIGHT");
+    EXPECT_STREQ(keyName(SDLK_SCROLLOCK), "SCRL LOCK");
+    EXPECT_STREQ(keyName(SDLK_UNDERSCORE), "UNDERBAR");
+}

@@ -35,6 +35,8 @@ Settings changedSettings()
     s.bindings[ButtonStart] = {{SDLK_s, SDLK_F5}, 3};
     s.bindings[ButtonUp] = {{SDLK_z, SDLK_UNKNOWN}, -1};
     s.bindings[ButtonA] = {{SDLK_WORLD_73, SDLK_LSHIFT}, 0};
+    s.touchLeftHanded = true;
+    s.touchButtons = TouchButtons::Large;
     return s;
 }
 
@@ -69,7 +71,7 @@ struct Damage {
 TEST(Settings, EachDamagedEntryGivesItsLineAndItsDefaultOnly)
 {
     const Damage cases[] = {
-        {"unknown tag", "", "q:1\n", "settings: line 27: \"q:1\" has an unknown tag: default used"},
+        {"unknown tag", "", "q:1\n", "settings: line 29: \"q:1\" has an unknown tag: default used"},
         {"volume off the ladder", "v:40", "v:41", "settings: line 4: \"v:41\" is not a volume of the ladder 0-128"},
         {"volume too loud", "v:40", "v:129", "\"v:129\" is not a volume of the ladder 0-128: default used"},
         {"volume not a number", "v:40", "v:loud", "\"v:loud\" is not a volume"},
@@ -83,7 +85,12 @@ TEST(Settings, EachDamagedEntryGivesItsLineAndItsDefaultOnly)
         {"pad button 15", "b:8,115,286,3", "b:8,115,286,15", "binds a pad button that is none of 0-14"},
         {"button 19", "", "b:19,115,286,3\n", "is not a binding of a console button 0-18"},
         {"binding short of a value", "b:8,115,286,3", "b:8,115,286", "is not a binding of a console button"},
-        {"volume given twice", "", "v:102\n", "settings: line 27: \"v:102\" sets the volume twice: default used"},
+        {"volume given twice", "", "v:102\n", "settings: line 29: \"v:102\" sets the volume twice: default used"},
+        {"touch hand 2", "t:1", "t:2", "settings: line 27: \"t:2\" is not a touch hand of 0 (right) or 1 (left)"},
+        {"touch hand not a number", "t:1", "t:left", "\"t:left\" is not a touch hand"},
+        {"touch buttons 3", "z:2", "z:3", "\"z:3\" is not a touch button size of 0 (small), 1 (medium) or 2 (large)"},
+        {"touch buttons below 0", "z:2", "z:-1", "\"z:-1\" is not a touch button size"},
+        {"touch buttons twice", "", "z:0\n", "settings: line 29: \"z:0\" sets the touch button size twice"},
     };
     const std::string whole = writeSettingsText(changedSettings());
     for (const Damage& d : cases) {
@@ -115,6 +122,10 @@ TEST(Settings, EachDamagedEntryGivesItsLineAndItsDefaultOnly)
             expected.hud = defaults.hud;
         } else if (tag == 'b') {
             expected.bindings[ButtonStart] = defaults.bindings[ButtonStart];
+        } else if (tag == 't') {
+            expected.touchLeftHanded = defaults.touchLeftHanded;
+        } else if (tag == 'z') {
+            expected.touchButtons = defaults.touchButtons;
         }
         EXPECT_EQ(got, expected);
     }
@@ -145,7 +156,31 @@ TEST(Settings, AFileCutShortDropsItsLastEntryAndNamesEachMissingOne)
     for (int b = ButtonStart; b < consoleButtonCount; ++b) {
         expected.bindings[b] = defaultSettings().bindings[b];
     }
+    expected.touchLeftHanded = defaultSettings().touchLeftHanded;
+    expected.touchButtons = defaultSettings().touchButtons;
     EXPECT_EQ(got, expected);
+}
+
+// A file from before the touch entries (every desktop's) reads without a word
+// about them, with the touch controls at their defaults; every other missing
+// entry still has its line.
+TEST(Settings, AFileWithoutTheTouchEntriesReadsSilentlyAtTheirDefaults)
+{
+    const std::string whole = writeSettingsText(changedSettings());
+    const std::string before = whole.substr(0, whole.find("t:1 "));
+    ASSERT_NE(before.size(), whole.size());
+    std::vector<std::string> complaints;
+    Settings expected = changedSettings();
+    expected.touchLeftHanded = false;
+    expected.touchButtons = TouchButtons::Medium;
+    EXPECT_EQ(readSettings(before.c_str(), complaints), expected);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_EQ(defaultSettings().touchButtons, TouchButtons::Medium);
+    EXPECT_FALSE(defaultSettings().touchLeftHanded);
+
+    const std::string withoutVolume = before.substr(before.find("f:"));
+    readSettings(withoutVolume.c_str(), complaints);
+    EXPECT_EQ(complaints, std::vector<std::string>{"settings: no volume entry: default used"});
 }
 
 TEST(Settings, EveryKeyTheFileCanNameHasANameInTheGamesFont)
@@ -179,7 +214,7 @@ TEST(SettingsFile, MissingGivesTheDefaultsSilentlyAndDamagedGivesItsLines)
     testing::internal::CaptureStderr();
     loadSettings();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "settings: line 27: \"v:7000\" is not a volume of the ladder 0-128: default used\n");
+              "settings: line 29: \"v:7000\" is not a volume of the ladder 0-128: default used\n");
     EXPECT_EQ(settings, changedSettings());
 
     // The next save writes a clean file.

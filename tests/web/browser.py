@@ -273,10 +273,13 @@ class Browser:
         'Down': ('ArrowDown', 'ArrowDown', 40, ''), 'Left': ('ArrowLeft', 'ArrowLeft', 37, ''),
         'Right': ('ArrowRight', 'ArrowRight', 39, ''),
         '=': ('=', 'Equal', 187, '='), '-': ('-', 'Minus', 189, '-'),
+        'Tab': ('Tab', 'Tab', 9, ''),
     }
 
     def _key_event(self, kind, name):
-        if name in self.KEYS:
+        if isinstance(name, tuple):  # (key, code, virtual key number, text) as in KEYS
+            key, code, vk, text = name
+        elif name in self.KEYS:
             key, code, vk, text = self.KEYS[name]
         else:  # a letter
             key, code, vk, text = name, 'Key' + name.upper(), ord(name.upper()), name

@@ -35,6 +35,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, run_main, serve  # noqa: E402
 import play  # noqa: E402  (the same arguments: its steps and pictures)
+from storage import STORED_SETTINGS  # noqa: E402
 from play import BOX_FILL, NAME_BOX_BORDER, boxes_exact, frames_change, log, picture  # noqa: E402
 
 PAGE, CALM_PAGE, RUNTIME = sys.argv[1:4]
@@ -104,7 +105,8 @@ LAYOUT = """(() => {
     return {width: innerWidth, height: innerHeight, ratio: devicePixelRatio,
             scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
             canvas: box('canvas'), hint: box('hint'), full: box('full'), stick: box('stick'),
-            buttons: box('pad-buttons'), targets: buttons}; })()"""
+            buttons: box('pad-buttons'), targets: buttons,
+            classes: Array.from(document.body.classList)}; })()"""
 
 
 def check_layout(b, name, whole_width=None, touch=False):
@@ -150,9 +152,11 @@ def check_layout(b, name, whole_width=None, touch=False):
             overlaps = box[0] < right and box[2] > left and box[1] < bottom and box[3] > top
             if overlaps:
                 raise Failure('%s: the %s %s covers the picture %s' % (name, part, box, lay['canvas']))
-        if h > w and not (stick[1] >= bottom and lay['buttons'][1] >= bottom):
-            raise Failure('%s: in portrait the controls are not below the picture' % name)
-        if w > h and not (stick[2] <= left and lay['buttons'][0] >= right):
+        # The stick on the left for a right hand, on the right for a left one.
+        first, second = (lay['buttons'], stick) if 'left-handed' in lay['classes'] else (stick, lay['buttons'])
+        if h > w and not (stick[1] >= bottom and lay['buttons'][1] >= bottom and first[2] <= second[0]):
+            raise Failure('%s: in portrait the controls are not below the picture, side by side' % name)
+        if w > h and not (first[2] <= left and second[0] >= right):
             raise Failure('%s: in landscape the controls are not beside the picture' % name)
     log('%s: canvas %gx%g CSS pixels (%g device pixels a pixel), all inside the window'
         % (name, cw, ch, device / 320))
@@ -203,6 +207,81 @@ def fitting(url, brand, title, help_page, controls):
         check_layout(b, 'phone turned to 844x390 landscape', touch=True)
         b.emulate(390, 844, 3, True)
         check_layout(b, 'phone turned back to portrait', touch=True)
+        return b.errors, b.messages
+    finally:
+        b.close()
+
+
+# --- The touch controls' settings ----------------------------------------------------
+
+def body_classes(b):
+    return set(b.evaluate('Array.from(document.body.classList)'))
+
+
+def touch_settings_kept(url, brand, title):
+    """The settings page's TOUCH and BUTTONS rows: left-handed and small take
+    effect at once, and the next visit finds them as the player left them."""
+    b = Browser(SCALE)
+    try:
+        b.emulate(390, 844, 3, True)
+        b.navigate(url)
+        b.wait_for_canvas(brand, 90, 'the brand picture')
+        lay = check_layout(b, 'phone 390x844, right-handed, medium buttons', touch=True)
+        medium = lay['targets'][0]
+        if {'left-handed', 'buttons-small', 'buttons-large'} & set(lay['classes']):
+            raise Failure('a new visit does not start right-handed with medium buttons: %s' % lay['classes'])
+        b.press('Enter')
+        b.wait_for_canvas(title, 30, 'the title')
+        b.press('Tab')  # select: the settings page
+        b.wait_for(lambda: b.pixel(0, 0) == (5, 19, 38), 30, 'Tab on the title did not open the settings page')
+        for _ in range(5):  # down to TOUCH
+            b.press('Down')
+            time.sleep(0.15)
+        b.press('Right')
+        b.wait_for(lambda: 'left-handed' in body_classes(b), 10, 'Right on TOUCH did not make the controls left-handed')
+        b.press('Down')  # BUTTONS
+        time.sleep(0.15)
+        b.press('Left')
+        b.wait_for(lambda: 'buttons-small' in body_classes(b), 10, 'Left on BUTTONS did not make the buttons small')
+        lay = check_layout(b, 'phone 390x844, left-handed, small buttons at once', touch=True)
+        small = lay['targets'][0]
+        if not small[0] < medium[0] or small[0] < 44:
+            raise Failure('the small buttons are %s, the medium ones %s' % (small, medium))
+        b.press('b')  # leaves the page, which saves the settings
+        stored = b.wait_for(lambda: (lambda t: t if t and 't:1 ' in t and 'z:0 ' in t else None)(
+            b.evaluate_promise(STORED_SETTINGS)), 10, 'the settings stored do not say left-handed and small')
+        b.navigate(url)
+        b.wait_for_canvas(brand, 90, 'the brand picture on the next visit')
+        b.wait_for(lambda: {'left-handed', 'buttons-small'} <= body_classes(b), 30,
+                   'the next visit does not have left-handed small controls: %s' % body_classes(b))
+        lay = check_layout(b, 'phone 390x844 on the next visit, left-handed, small buttons', touch=True)
+        if lay['stick'][0] < lay['buttons'][2] or lay['targets'][0] != small:
+            raise Failure('on the next visit the stick %s is not right of the buttons %s of %s'
+                          % (lay['stick'], lay['buttons'], small))
+        b.emulate(844, 390, 3, True)
+        lay = check_layout(b, 'phone turned to 844x390, left-handed, small buttons', touch=True)
+        if not lay['stick'][0] >= lay['canvas'][2] > lay['canvas'][0] >= lay['buttons'][2]:
+            raise Failure('in landscape the stick %s is not right of the picture %s, the buttons %s left of it'
+                          % (lay['stick'], lay['canvas'], lay['buttons']))
+        # Every hand and size fits a phone either way up, every target 44 CSS
+        # pixels or more, the picture as large as the room they leave allows.
+        widths = {}
+        for width, height in ((390, 844), (844, 390), (360, 640)):
+            b.emulate(width, height, 3, True)
+            for size, size_name in enumerate(('small', 'medium', 'large')):
+                for hand in (0, 1):
+                    b.evaluate('Module.shoalwardTouchLayout(%d, %d)' % (hand, size))
+                    lay = check_layout(b, '%dx%d, %s buttons, %s hand' % (width, height, size_name,
+                                                                          ('right', 'left')[hand]), touch=True)
+                    widths[size_name] = lay['targets'][0][0]
+            if not widths['small'] < widths['medium'] < widths['large']:
+                raise Failure('%dx%d: the buttons are %s wide' % (width, height, widths))
+            log('%dx%d: the buttons small, medium and large are %s CSS pixels wide'
+                % (width, height, ', '.join('%g' % widths[n] for n in ('small', 'medium', 'large'))))
+        log('touch settings kept: left-handed and small buttons (%gx%g, medium %gx%g) took effect at once, were '
+            'stored (%s) and are the next visit\'s, stick on the right in portrait and landscape'
+            % (small[0], small[1], medium[0], medium[1],
+               ', '.join(l.split()[0] for l in stored.splitlines() if l[:2] in ('t:', 'z:'))))
         return b.errors, b.messages
     finally:
         b.close()
@@ -584,7 +663,8 @@ def main():
     try:
         url = base + os.path.basename(os.path.abspath(PAGE)) + '/shoalward.html'
         calm_url = base + os.path.basename(os.path.abspath(CALM_PAGE)) + '/shoalward.html'
-        for run in (lambda: fitting(url, brand, title, help_page, controls),
+        for run in (lambda: touch_settings_kept(url, brand, title),
+                    lambda: fitting(url, brand, title, help_page, controls),
                     lambda: hidden_during_play(url, brand, title, help_page, controls),
                     lambda: touch_game(calm_url, brand, title, help_page, controls, fishfood),
                     lambda: pads(url, brand, title, help_page, controls)):

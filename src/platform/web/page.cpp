@@ -5,7 +5,8 @@
 // a link to play again), the joystick the page's own controls stand for
 // (web/controls.js, whose buttons src/input/webcontrols.cpp presses), its
 // "Full window" for Alt+Return, the replay file a player gives it to watch
-// (web/replays.js), and its one line for the player.
+// (web/replays.js), its one line for the player, and the touch controls'
+// hand and size from the settings.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/web.h"
@@ -42,6 +43,10 @@ EM_JS(int, takeWatchRequest, (), {
 });
 
 EM_JS(void, sayOnPage, (const char* line), { shoalwardSay(UTF8ToString(line)); });
+
+EM_JS(void, showTouchLayout, (int leftHanded, int buttonSize), {
+    if (typeof Module.shoalwardTouchLayout === 'function') Module.shoalwardTouchLayout(leftHanded, buttonSize);
+});
 // clang-format on
 
 } // namespace
@@ -85,6 +90,11 @@ bool webTakeWatchRequest()
 void webSay(const char* line)
 {
     sayOnPage(line);
+}
+
+void webShowTouchLayout(bool leftHanded, int buttonSize)
+{
+    showTouchLayout(leftHanded ? 1 : 0, buttonSize);
 }
 
 #endif
