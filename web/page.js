@@ -204,7 +204,7 @@ Module.shoalwardMakeStorage = function() {
   // marks), kept whole as a file's value under `key`. The game reads it as
   // any file of its own: a damaged one costs its bad entries only.
   var mostKeptFileBytes = 1 << 16;
-  function keptFile(key, file, what) {
+  function keptFile(key, file, what, onRead) {
     var kept = {bytes: null};
     kept.read = function(store) {
       var read = store.get(key);
@@ -219,6 +219,7 @@ Module.shoalwardMakeStorage = function() {
           console.warn('The stored ' + what + ' are damaged: the game starts without them.');
         } else {
           kept.bytes = value.contents;
+          if (onRead) onRead(value.contents);
         }
       };
     };
@@ -250,9 +251,21 @@ Module.shoalwardMakeStorage = function() {
     return kept;
   }
 
+  // The touch controls' hand and size (the settings' t: and z: entries) as
+  // soon as the stored settings are read, before the game has started: a
+  // left-handed player never sees the stick jump across at the first picture.
+  // The game tells the page again once it has read the file itself.
+  function showTouchLayout(bytes) {
+    var text = new TextDecoder().decode(bytes);
+    var hand = /(^|\n)t:([01])[ \t\r\n]/.exec(text + '\n'), size = /(^|\n)z:([012])[ \t\r\n]/.exec(text + '\n');
+    if (typeof Module.shoalwardTouchLayout === 'function' && (hand || size)) {
+      Module.shoalwardTouchLayout(hand ? Number(hand[2]) : 0, size ? Number(size[2]) : 1);
+    }
+  }
+
   // The settings file (src/input/settings.cpp) under '/saved/settings', and
   // the table's speed marks (src/scores/speedmarks.cpp) under '/saved/speeds'.
-  storage.settingsFile = keptFile('/saved/settings', 'settings', 'settings');
+  storage.settingsFile = keptFile('/saved/settings', 'settings', 'settings', showTouchLayout);
   storage.speeds = keptFile('/saved/speeds', 'speeds', 'speed marks');
   storage.bringSettings = storage.settingsFile.bring;
   storage.keepSettings = storage.settingsFile.keep;
