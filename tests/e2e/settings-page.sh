@@ -67,12 +67,19 @@ azerty_round() {
     key Return
     wait_until "the map view" shows_minimap_now map-before
     read -r x0 _ < <(read_shot find map-before "$MINIMAP_PLAYER")
+    # Looked at every 0.3 s while D is held: an orca may end the round within
+    # a couple of seconds (the ocean is the clock's), and the game-over box
+    # then hides the dot.
     keydown d
-    sleep 2
-    shot map-after
+    x1=none
+    for look in 1 2 3 4 5 6; do
+        sleep 0.3
+        shot "map-after-$look"
+        read -r x1 _ < <(read_shot find "map-after-$look" "$MINIMAP_PLAYER")
+        [ "${x1:-none}" != none ] && [ "$x1" -gt "$x0" ] && break
+    done
     keyup d
-    read -r x1 _ < <(read_shot find map-after "$MINIMAP_PLAYER")
-    [ "$x1" -gt "$x0" ] || fail "D did not steer right: the dot went from x $x0 to $x1"
+    [ "${x1:-none}" != none ] && [ "$x1" -gt "$x0" ] || fail "D did not steer right: the dot went from x $x0 to ${x1:-none}"
     log "D steered right: the dot went from x $x0 to $x1"
     stop_game
     setxkbmap -display "$DISPLAY" us
