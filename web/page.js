@@ -92,7 +92,7 @@ Module.shoalwardMakeStorage = function() {
         storage.db = request.result;
         var store = storage.db.transaction([storeName], 'readonly').objectStore(storeName);
         readReplays(store);
-        storage.settingsFile.read(store);
+        storage.settings.read(store);
         storage.speeds.read(store);
         var read = store.get(key);
         read.onerror = function(event) {
@@ -265,10 +265,8 @@ Module.shoalwardMakeStorage = function() {
 
   // The settings file (src/input/settings.cpp) under '/saved/settings', and
   // the table's speed marks (src/scores/speedmarks.cpp) under '/saved/speeds'.
-  storage.settingsFile = keptFile('/saved/settings', 'settings', 'settings', showTouchLayout);
+  storage.settings = keptFile('/saved/settings', 'settings', 'settings', showTouchLayout);
   storage.speeds = keptFile('/saved/speeds', 'speeds', 'speed marks');
-  storage.bringSettings = storage.settingsFile.bring;
-  storage.keepSettings = storage.settingsFile.keep;
 
   // The round's entry (16 bytes: a zero-ended name, then score, killed and
   // frames, little-endian) put into a whole stored table as the game puts it

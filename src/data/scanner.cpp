@@ -102,3 +102,12 @@ const char* tokenValue(const char* token)
     const char* colon = std::strchr(token, ':');
     return colon != nullptr ? colon + 1 : token + std::strlen(token);
 }
+
+int lineAt(const char* text, size_t position)
+{
+    int line = 1;
+    for (size_t i = 0; i < position; ++i) {
+        line += text[i] == '\n' ? 1 : 0;
+    }
+    return line;
+}

@@ -29,6 +29,9 @@ struct Token {
 // end of the token's line); returns false at the end of the text.
 bool scanTaggedLine(const char* text, size_t position, const char* tagSet, Token& token, size_t& next);
 
+// The line (from 1) that `position` of `text` is on, for a message.
+int lineAt(const char* text, size_t position);
+
 // A decimal number read like strtol in base 10 (optional sign, digits, stop at
 // anything else; no digits give 0), as wide as the handheld's 32-bit long: a
 // number beyond -2^31 .. 2^31-1 reads as the nearest end of that range.

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // Departure: regular-data-files (see textfile.h).
 int openDataFile(const char* path, int flags, mode_t mode, bool* notRegular)
@@ -68,4 +70,24 @@ SDL_RWops* dataFileStream(int fd)
         std::fclose(file);
     }
     return stream;
+}
+
+char* readKeptTextFile(const char* path, const char* otherwise)
+{
+    bool notRegular = false;
+    const int fd = openDataFile(path, O_RDONLY | O_NOFOLLOW, 0, &notRegular);
+    if (!dataFileOpened(fd)) {
+        if (notRegular || errno == ELOOP) {
+            std::fprintf(stderr, "%s: %s: %s\n", path, notRegularFileText, otherwise);
+        } else if (errno != ENOENT) {
+            std::fprintf(stderr, "%s: %s: %s\n", path, std::strerror(errno), otherwise);
+        }
+        return nullptr;
+    }
+    char* text = readWholeFile(fd);
+    close(fd);
+    if (text == nullptr) {
+        std::fprintf(stderr, "%s: cannot be read: %s\n", path, otherwise);
+    }
+    return text;
 }

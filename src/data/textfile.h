@@ -39,6 +39,12 @@ inline bool dataFileOpened(int fd)
 // the buffer cannot be allocated or the file cannot be read whole.
 char* readWholeFile(int fd);
 
+// Reads a text file the game keeps for the player in its working folder (the
+// settings, the table's speed marks): never through a link, only a regular
+// file. The text (released with std::free), or nullptr: silently when there
+// is no file, else with one line on stderr, "<path>: <why>: <otherwise>".
+char* readKeptTextFile(const char* path, const char* otherwise);
+
 // An SDL read stream over an open data file, which closes the file when it is
 // closed; nullptr (the file closed) when none can be made, and for fd -1. SDL's
 // loaders take it in place of a stream they would open themselves by name.

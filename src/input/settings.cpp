@@ -11,10 +11,6 @@
 #include "platform/web.h"
 #include "sound/sound.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,71 +150,55 @@ void complain(std::vector<std::string>& complaints, int line, const char* token,
     complaints.emplace_back(text);
 }
 
+// A setting of one number: taken (`set` given the number, `seen` set) when
+// the number passes `fits` and the setting was not taken before; otherwise the
+// reason why not.
+template <typename Fits, typename Set>
+const char* takeNumber(const char* token, bool& seen, Fits fits, const char* unfit, const char* twice, Set set)
+{
+    int value = 0;
+    if (!readExactNumbers(token, &value, 1) || !fits(value)) {
+        return unfit;
+    }
+    if (seen) {
+        return twice;
+    }
+    set(value);
+    seen = true;
+    return nullptr;
+}
+
+bool zeroOrOne(int value)
+{
+    return value == 0 || value == 1;
+}
+
 // One entry: taken into `out`, or a reason why not.
 const char* takeEntry(const char* token, Settings& out, Taken& taken)
 {
     int values[4];
     switch (token[0]) {
     case 'v':
-        if (!readExactNumbers(token, values, 1) || !onVolumeLadder(values[0])) {
-            return "is not a volume of the ladder 0-128";
-        }
-        if (taken.volume) {
-            return "sets the volume twice";
-        }
-        out.volume = values[0];
-        taken.volume = true;
-        return nullptr;
+        return takeNumber(token, taken.volume, onVolumeLadder, "is not a volume of the ladder 0-128",
+                          "sets the volume twice", [&](int v) { out.volume = v; });
     case 'f':
-        if (!readExactNumbers(token, values, 1) || (values[0] != 0 && values[0] != 1)) {
-            return "is not full screen 0 or 1";
-        }
-        if (taken.fullScreen) {
-            return "sets full screen twice";
-        }
-        out.fullScreen = values[0] == 1;
-        taken.fullScreen = true;
-        return nullptr;
+        return takeNumber(token, taken.fullScreen, zeroOrOne, "is not full screen 0 or 1", "sets full screen twice",
+                          [&](int v) { out.fullScreen = v == 1; });
     case 'g':
-        if (!readExactNumbers(token, values, 1) || (values[0] != 100 && values[0] != 85 && values[0] != 70)) {
-            return "is not a speed of 100, 85 or 70";
-        }
-        if (taken.speed) {
-            return "sets the speed twice";
-        }
-        out.speedPercent = values[0];
-        taken.speed = true;
-        return nullptr;
+        return takeNumber(
+            token, taken.speed, [](int v) { return v == 100 || v == 85 || v == 70; }, "is not a speed of 100, 85 or 70",
+            "sets the speed twice", [&](int v) { out.speedPercent = v; });
     case 'h':
-        if (!readExactNumbers(token, values, 1) || (values[0] != 0 && values[0] != 1)) {
-            return "is not a HUD of 0 (classic) or 1 (score)";
-        }
-        if (taken.hud) {
-            return "sets the HUD twice";
-        }
-        out.hud = static_cast<HudStyle>(values[0]);
-        taken.hud = true;
-        return nullptr;
+        return takeNumber(token, taken.hud, zeroOrOne, "is not a HUD of 0 (classic) or 1 (score)", "sets the HUD twice",
+                          [&](int v) { out.hud = static_cast<HudStyle>(v); });
     case 't':
-        if (!readExactNumbers(token, values, 1) || (values[0] != 0 && values[0] != 1)) {
-            return "is not a touch hand of 0 (right) or 1 (left)";
-        }
-        if (taken.touchHand) {
-            return "sets the touch hand twice";
-        }
-        out.touchLeftHanded = values[0] == 1;
-        taken.touchHand = true;
-        return nullptr;
+        return takeNumber(token, taken.touchHand, zeroOrOne, "is not a touch hand of 0 (right) or 1 (left)",
+                          "sets the touch hand twice", [&](int v) { out.touchLeftHanded = v == 1; });
     case 'z':
-        if (!readExactNumbers(token, values, 1) || values[0] < 0 || values[0] >= touchButtonSizes) {
-            return "is not a touch button size of 0 (small), 1 (medium) or 2 (large)";
-        }
-        if (taken.touchButtons) {
-            return "sets the touch button size twice";
-        }
-        out.touchButtons = static_cast<TouchButtons>(values[0]);
-        taken.touchButtons = true;
-        return nullptr;
+        return takeNumber(
+            token, taken.touchButtons, [](int v) { return v >= 0 && v < touchButtonSizes; },
+            "is not a touch button size of 0 (small), 1 (medium) or 2 (large)", "sets the touch button size twice",
+            [&](int v) { out.touchButtons = static_cast<TouchButtons>(v); });
     case 'b': {
         if (!readExactNumbers(token, values, 4) || values[0] < 0 || values[0] >= consoleButtonCount) {
             return "is not a binding of a console button 0-18, two keys and a pad button";
@@ -277,15 +257,6 @@ void markSeen(const char* token, Taken& taken)
     default:
         break;
     }
-}
-
-int lineOf(const char* text, size_t position)
-{
-    int line = 1;
-    for (size_t i = 0; i < position; ++i) {
-        line += text[i] == '\n' ? 1 : 0;
-    }
-    return line;
 }
 
 void complainMissing(std::vector<std::string>& complaints, const char* what)
@@ -396,7 +367,7 @@ Settings readSettings(const char* text, std::vector<std::string>& complaints)
                           : cutShort      ? "is cut short by the end of the file"
                                           : takeEntry(token.text, out, taken);
         if (why != nullptr) {
-            complain(complaints, lineOf(text, next), token.text, why);
+            complain(complaints, lineAt(text, next), token.text, why);
             markSeen(token.text, taken); // its one line says it all: no "no ... entry" too
         }
         at = next;
@@ -473,20 +444,8 @@ void loadSettings()
 {
     settings = defaultSettings();
     settingsKept = true;
-    bool notRegular = false;
-    const int fd = openDataFile(settingsFile, O_RDONLY | O_NOFOLLOW, 0, &notRegular);
-    if (!dataFileOpened(fd)) {
-        if (notRegular || errno == ELOOP) {
-            std::fprintf(stderr, "settings: not a regular file: defaults used\n");
-        } else if (errno != ENOENT) {
-            std::fprintf(stderr, "settings: %s: defaults used\n", std::strerror(errno));
-        }
-        return;
-    }
-    char* text = readWholeFile(fd);
-    close(fd);
+    char* text = readKeptTextFile(settingsFile, "defaults used");
     if (text == nullptr) {
-        std::fprintf(stderr, "settings: cannot be read: defaults used\n");
         return;
     }
     std::vector<std::string> complaints;

@@ -9,11 +9,7 @@
 #include "platform/web.h"
 #include "scores/keptreplays.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,20 +40,8 @@ bool plausibleKey(const char* key)
 // The file's marks; none when there is no file.
 std::vector<SpeedMark> readFile()
 {
-    bool notRegular = false;
-    const int fd = openDataFile(speedMarksFile, O_RDONLY | O_NOFOLLOW, 0, &notRegular);
-    if (!dataFileOpened(fd)) {
-        if (notRegular || errno == ELOOP) {
-            std::fprintf(stderr, "%s: not a regular file: no speed marks read\n", speedMarksFile);
-        } else if (errno != ENOENT) {
-            std::fprintf(stderr, "%s: %s: no speed marks read\n", speedMarksFile, std::strerror(errno));
-        }
-        return {};
-    }
-    char* text = readWholeFile(fd);
-    close(fd);
+    char* text = readKeptTextFile(speedMarksFile, "no speed marks read");
     if (text == nullptr) {
-        std::fprintf(stderr, "%s: cannot be read: no speed marks read\n", speedMarksFile);
         return {};
     }
     std::vector<std::string> complaints;
@@ -90,7 +74,6 @@ std::vector<SpeedMark> readSpeedMarks(const char* text, std::vector<std::string>
     size_t at = 0;
     size_t next = 0;
     while (scanTaggedLine(text, at, "m", token, next)) {
-        const long line = 1 + std::count(text, text + next, '\n');
         const char* value = tokenValue(token.text);
         const char* comma = std::strchr(value, ',');
         const int percent = readNumber(value);
@@ -98,8 +81,8 @@ std::vector<SpeedMark> readSpeedMarks(const char* text, std::vector<std::string>
             !token.truncated) {
             marks.push_back({comma + 1, percent});
         } else {
-            complaints.push_back(std::string(speedMarksFile) + " line " + std::to_string(line) + ": \"" + token.text +
-                                 "\" is not a speed mark: dropped");
+            complaints.push_back(std::string(speedMarksFile) + " line " + std::to_string(lineAt(text, next)) + ": \"" +
+                                 token.text + "\" is not a speed mark: dropped");
         }
         at = next;
     }

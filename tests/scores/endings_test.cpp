@@ -8,6 +8,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "render/font.h"
+#include "scores/entries.h"
 #include "scores/scores.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
@@ -36,12 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The name of the first place of the table in `path`, or "" without one.
 std::string firstName(const std::string& path)

@@ -3,6 +3,7 @@
 
 #include "replay/file.h"
 #include "replay/session.h"
+#include "scores/entries.h"
 #include "scores/keptreplays.h"
 #include "scores/scores.h"
 #include "support/fixtures.h"
@@ -20,16 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-ScoreEntry entry(const char* name, int score, int killed, int frames)
-{
-    ScoreEntry e{};
-    std::strncpy(e.name, name, sizeof e.name - 1);
-    e.score = static_cast<int16_t>(score);
-    e.killed = static_cast<int16_t>(killed);
-    e.frames = static_cast<int16_t>(frames);
-    return e;
-}
 
 // A round as the game logs it: a few running frames, then its end.
 void playRound(const ScoreEntry& e)

@@ -3,6 +3,7 @@
 
 // A round played below full speed is marked beside the table: the table file
 // keeps its 160 bytes, the marks follow their entries and never cost a save.
+#include "scores/entries.h"
 #include "scores/scores.h"
 #include "scores/speedmarks.h"
 #include "support/fixtures.h"
@@ -23,22 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-ScoreEntry entry(const char* name, int score, int killed, int frames)
-{
-    ScoreEntry e{};
-    std::strncpy(e.name, name, sizeof e.name - 1);
-    e.score = static_cast<int16_t>(score);
-    e.killed = static_cast<int16_t>(killed);
-    e.frames = static_cast<int16_t>(frames);
-    return e;
-}
-
-std::string fileText(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class SpeedMarks : public ::testing::Test {
 protected:
@@ -79,8 +64,8 @@ TEST_F(SpeedMarks, ASlowRoundIsMarkedBesideTheTableAndTheMarkLeavesWithItsEntry)
 
     save("SLOW ONE", 450, 3, 1500, 70);
     EXPECT_EQ(fs::file_size("topten"), 160u) << "the table keeps its format";
-    EXPECT_NE(fileText(speedMarksFile).find("\nm:70,450-3-1500-SLOW_ONE\n"), std::string::npos)
-        << fileText(speedMarksFile);
+    EXPECT_NE(fileBytes(speedMarksFile).find("\nm:70,450-3-1500-SLOW_ONE\n"), std::string::npos)
+        << fileBytes(speedMarksFile);
     EXPECT_EQ(entrySpeed(highScores[2]), 70);
     EXPECT_EQ(entrySpeed(highScores[0]), 100);
 
@@ -94,7 +79,7 @@ TEST_F(SpeedMarks, ASlowRoundIsMarkedBesideTheTableAndTheMarkLeavesWithItsEntry)
     for (int i = 0; i < 8; ++i) {
         save("BEST", 1000 + i, 0, 50 + i, 85);
     }
-    EXPECT_EQ(fileText(speedMarksFile).find("SLOW_ONE"), std::string::npos) << fileText(speedMarksFile);
+    EXPECT_EQ(fileBytes(speedMarksFile).find("SLOW_ONE"), std::string::npos) << fileBytes(speedMarksFile);
     EXPECT_EQ(entrySpeed(highScores[0]), 85);
     EXPECT_EQ(speedMarks.size(), 8u);
 }
@@ -108,7 +93,7 @@ TEST_F(SpeedMarks, AnotherGamesMarkWrittenMeanwhileIsKept)
     std::ofstream("topten", std::ios::binary).write(reinterpret_cast<const char*>(highScores), sizeof highScores);
     std::ofstream(speedMarksFile, std::ios::app) << "m:85,125-2-800-OTHER\n";
     save("THIRD", 420, 1, 700, 100);
-    const std::string text = fileText(speedMarksFile);
+    const std::string text = fileBytes(speedMarksFile);
     EXPECT_NE(text.find("m:70,450-3-1500-FIRST"), std::string::npos) << text;
     EXPECT_NE(text.find("m:85,125-2-800-OTHER"), std::string::npos) << text;
 }
@@ -162,7 +147,7 @@ TEST_F(SpeedMarks, AMarksFileThatIsALinkIsNotFollowed)
     // The save replaces the link with a file of its own and leaves the target as it was.
     save("SLOW", 450, 3, 1500, 70);
     EXPECT_FALSE(fs::is_symlink(speedMarksFile));
-    EXPECT_EQ(fileText("elsewhere"), "m:70,500-0-100-A\n");
+    EXPECT_EQ(fileBytes("elsewhere"), "m:70,500-0-100-A\n");
     ASSERT_STREQ(highScores[1].name, "SLOW");
     EXPECT_EQ(entrySpeed(highScores[1]), 70);
     EXPECT_EQ(entrySpeed(highScores[0]), 100);

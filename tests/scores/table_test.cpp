@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "render/font.h"
+#include "scores/entries.h"
 #include "scores/scores.h"
 #include "scores/speedmarks.h"
 #include "support/fixtures.h"
@@ -26,22 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-ScoreEntry entry(const char* name, int score, int killed = 0, int frames = 0)
-{
-    ScoreEntry e{};
-    std::strncpy(e.name, name, sizeof e.name);
-    e.score = static_cast<int16_t>(score);
-    e.killed = static_cast<int16_t>(killed);
-    e.frames = static_cast<int16_t>(frames);
-    return e;
-}
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string tableBytes()
 {

@@ -65,9 +65,9 @@ void waitForStorage()
 }
 
 // clang-format off
-EM_JS(int, bringStoredSettings, (), { return Module.shoalwardStorage.bringSettings() ? 1 : 0; });
+EM_JS(int, bringStoredSettings, (), { return Module.shoalwardStorage.settings.bring() ? 1 : 0; });
 
-EM_JS(void, storeSettings, (), { Module.shoalwardStorage.keepSettings(); });
+EM_JS(void, storeSettings, (), { Module.shoalwardStorage.settings.keep(); });
 
 EM_JS(void, bringStoredReplays, (), { Module.shoalwardStorage.bringReplays(); });
 
