@@ -283,8 +283,8 @@ int awaitVerdict(const std::string& base, const std::string& id, Clock::time_poi
             return failure("the world table gave round " + id + " an answer without a verdict");
         }
         if (Clock::now() + pause >= deadline) {
-            return failure("no verdict from the world table within " + std::to_string(waitSeconds) + " s: round " +
-                           id + " is still " + (status.empty() ? std::string("unanswered") : status));
+            return failure("no verdict from the world table within " + std::to_string(waitSeconds) + " s: round " + id +
+                           " is still " + (status.empty() ? std::string("unanswered") : status));
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(1000));
