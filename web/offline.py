@@ -27,8 +27,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ICONS = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
-# What the page loads, beside the page itself and the manifest.
-LOADED = ['shoalward.js', 'shoalward.wasm', 'shoalward-data.js', 'shoalward.data']
+# What the page loads, beside the page itself and the manifest (the later
+# package and the effects' generator after the first picture).
+LOADED = ['shoalward.js', 'shoalward.wasm', 'shoalward-data.js', 'shoalward.data', 'shoalward-later.data',
+          'shoalward-effects.wasm']
 MANIFEST = 'shoalward.webmanifest'
 WORKER = 'service-worker.js'
 BACKGROUND = '#0b1530'  # the page's own background (web/shell.html)
