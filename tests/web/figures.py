@@ -24,7 +24,6 @@ stage's output (docs/web.md says so), not a pass or fail: a loaded machine is
 slower, not wrong. The page must still show the brand picture.
 """
 import base64
-import base64
 import json
 import os
 import shutil
