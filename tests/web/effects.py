@@ -4,14 +4,15 @@
 """The effects the page makes itself, after the first picture, with the
 generator compiled for the page (shoalward-effects.wasm, web/later.js).
 
-With the generator held back by the server until the test lets it go: the
-brand picture shows with nothing of the later package or the generator asked
-for before it; the jingle waits on its channel; a key that does not pass the
+With the generator and the later pictures held back by the server until the
+test lets them go: the brand picture shows with nothing of either asked for
+before it; the jingle waits on its channel; a key that does not pass the
 picture makes the real audio context and the jingle still waits; once the
-generator arrives the jingle plays on that context. Then every effect the
-mixer holds equals the desktop's WAV file (RUNTIME/wav/NAME.wav) sample for
-sample, in both channels, at the file's rate, and the page's packages carry
-no WAV at all.
+generator arrives the jingle plays on that context. Return then leaves the
+brand picture for the title, which waits for its picture until the later
+package arrives and then shows. Every effect the mixer holds equals the
+desktop's WAV file (RUNTIME/wav/NAME.wav) sample for sample, in both
+channels, at the file's rate, and the page's packages carry no WAV at all.
 
 Usage: effects.py PAGE RUNTIME
 """
@@ -21,6 +22,7 @@ import os
 import struct
 import sys
 import threading
+import time
 import wave
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
@@ -30,16 +32,18 @@ from browser import Browser, Failure, read_picture, run_main  # noqa: E402
 
 PAGE, RUNTIME = sys.argv[1:3]
 HELD = 'shoalward-effects.wasm'
+LATER = 'shoalward-later.data'
 
 
-def serve_holding(folder, name, release):
-    """The page's own server, answering a request for `name` only once
-    `release` is set."""
+def serve_holding(folder, held):
+    """The page's own server, answering a request for a file named in `held`
+    (name -> threading.Event) only once its event is set."""
 
     class Holding(browser.page_server.Handler):
         def send_head(self):
-            if self.path.split('?', 1)[0].rsplit('/', 1)[-1] == name:
-                release.wait(120)
+            name = self.path.split('?', 1)[0].rsplit('/', 1)[-1]
+            if name in held:
+                held[name].wait(120)
             return super().send_head()
 
     server = browser.page_server.Server(('127.0.0.1', 0), functools.partial(Holding, directory=folder))
@@ -116,8 +120,9 @@ def main():
     brand = read_picture(os.path.join(RUNTIME, 'bmp', 'brand.bmp'))
     with open(os.path.join(RUNTIME, 'wav', 'racket.elf')) as f:
         names = [line[2:].split()[0] for line in f if line.startswith('w:')]
-    release = threading.Event()
-    server, base = serve_holding(os.path.abspath(PAGE), HELD, release)
+    title = read_picture(os.path.join(RUNTIME, 'bmp', 'shoalward.bmp'))
+    held = {HELD: threading.Event(), LATER: threading.Event()}
+    server, base = serve_holding(os.path.abspath(PAGE), held)
     b = Browser(float(os.environ.get('WEB_DEADLINE_SCALE', '1')))
     try:
         b.call('Page.addScriptToEvaluateOnNewDocument', source="""
@@ -138,7 +143,7 @@ def main():
         state = b.evaluate(JINGLE_STATE)
         if state != 'waiting':
             raise Failure('the first key before the effects were made did not leave the jingle waiting: ' + state)
-        release.set()
+        held[HELD].set()
         playing = 'playing on the real context, running, %d samples at %d Hz' % (
             len(wav_samples(os.path.join(RUNTIME, 'wav', 'jingle.wav'))[1]) // 4,
             wav_samples(os.path.join(RUNTIME, 'wav', 'jingle.wav'))[0])
@@ -147,6 +152,12 @@ def main():
                    % b.evaluate(JINGLE_STATE))
         if b.canvas() != brand:
             raise Failure('the brand picture did not stay while the jingle waited')
+        b.press('Enter')
+        time.sleep(1)
+        if b.canvas() != brand:
+            raise Failure('the page left the brand picture before the title\'s picture had arrived')
+        held[LATER].set()
+        b.wait_for_canvas(title, 30, 'the title once the later pictures arrived')
         b.wait_for(lambda: b.evaluate('!!Module.shoalwardLaterDone'), 60, 'the page never finished its later work')
 
         picture = b.evaluate('window.shoalwardFirstPicture')
@@ -169,13 +180,15 @@ def main():
             compare(key, made[key], rate, data)
         errors = b.errors
     finally:
-        release.set()
+        for event in held.values():
+            event.set()
         b.close()
         server.shutdown()
     if errors:
         raise Failure('the console showed errors:\n  ' + '\n  '.join(errors))
     print('web: the page made its %d effects after the first picture, sample for sample the desktop\'s WAV files;'
-          ' a key before they were made started the jingle once they were' % len(names))
+          ' a key before they were made started the jingle once they were; the title waited for its picture'
+          % len(names))
 
 
 if __name__ == '__main__':
