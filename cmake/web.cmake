@@ -8,6 +8,13 @@
 
 set_property(TARGET PkgConfig::SDL12 APPEND PROPERTY INTERFACE_LINK_OPTIONS -sUSE_SDL=1)
 
+# Optimised for size (-Os), not speed: the program comes before the first
+# picture, and -Os makes it 6% smaller on the wire; a frame takes a few
+# milliseconds either way.
+string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-Os" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+add_link_options($<$<CONFIG:Release>:-Os>)
+
 # The page's folder: the page, its script, its WebAssembly and its data package.
 set(WEB_DIR ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${WEB_DIR})
@@ -21,6 +28,11 @@ file(READ ${CMAKE_SOURCE_DIR}/web/controls.js SHOALWARD_CONTROLS)
 file(READ ${CMAKE_SOURCE_DIR}/web/offline.js SHOALWARD_OFFLINE)
 file(READ ${CMAKE_SOURCE_DIR}/web/saves.js SHOALWARD_SAVES)
 file(READ ${CMAKE_SOURCE_DIR}/web/replays.js SHOALWARD_REPLAYS)
+# Their full-line comments stay in the sources: without them the page is a
+# quarter smaller, and it comes before the first picture.
+foreach(script CONTROLS OFFLINE SAVES REPLAYS)
+  string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" SHOALWARD_${script} "${SHOALWARD_${script}}")
+endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/controls.js ${CMAKE_SOURCE_DIR}/web/offline.js ${CMAKE_SOURCE_DIR}/web/saves.js
@@ -42,15 +54,40 @@ set(SHOALWARD_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
-  --js-library ${CMAKE_SOURCE_DIR}/web/audio.js
+  # (each a "SHELL:" pair: CMake would otherwise fold the repeated option into one)
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/audio.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/later.js"
   --shell-file ${CMAKE_BINARY_DIR}/shell.html)
 target_link_options(shoalward PRIVATE ${SHOALWARD_WEB_LINK})
 set_target_properties(shoalward PROPERTIES
   SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${WEB_DIR}
-  LINK_DEPENDS "${CMAKE_BINARY_DIR}/shell.html;${CMAKE_SOURCE_DIR}/web/page.js;${CMAKE_SOURCE_DIR}/web/audio.js")
+  LINK_DEPENDS "${CMAKE_BINARY_DIR}/shell.html;${CMAKE_SOURCE_DIR}/web/page.js;${CMAKE_SOURCE_DIR}/web/audio.js;${CMAKE_SOURCE_DIR}/web/later.js")
 
-# The data package: the runtime folder's bmp/ and wav/, as the game reads them.
+# The effects are made by the page, after the first picture, with the
+# generator that writes the desktop's WAV files, compiled on its own into a
+# small WebAssembly module (shoalward-effects.wasm) that web/later.js runs in
+# a worker. The game's mixer is told which of the sound list's names it makes.
+include(${CMAKE_SOURCE_DIR}/tools/sounds/names.cmake)
+list(JOIN SOUND_NAMES " " SHOALWARD_PAGE_EFFECTS)
+target_compile_definitions(shoalward_core PRIVATE "SHOALWARD_PAGE_EFFECTS=\"${SHOALWARD_PAGE_EFFECTS}\"")
+add_executable(shoalward_effects ${CMAKE_SOURCE_DIR}/tools/sounds/soundgen.cpp
+               ${CMAKE_SOURCE_DIR}/tools/sounds/pageeffects.cpp)
+# Small rather than fast (it runs once, off the page's own thread); no
+# exceptions and the small allocator: nothing of them is used.
+target_compile_options(shoalward_effects PRIVATE -Oz -fno-exceptions)
+target_link_options(shoalward_effects PRIVATE -Oz -fno-exceptions -sSTANDALONE_WASM --no-entry
+  -sMALLOC=emmalloc
+  -sEXPORTED_FUNCTIONS=_pageEffectCount,_pageEffectName,_pageMakeEffect,_pageEffectLength,_pageEffectRate)
+set_target_properties(shoalward_effects PROPERTIES
+  OUTPUT_NAME shoalward-effects
+  SUFFIX ".wasm"
+  RUNTIME_OUTPUT_DIRECTORY ${WEB_DIR})
+add_dependencies(shoalward shoalward_effects)
+
+# The data packages: the runtime folder's bmp/ and its sound list, as the game
+# reads them; what the brand picture needs in the first, the other pictures in
+# the one the page fetches after it (web/package-data).
 add_custom_target(web_data ALL
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
           ${CMAKE_SOURCE_DIR}/web/package-data ${GAME_DIR} ${WEB_DIR}
@@ -67,4 +104,4 @@ set(SHOALWARD_WEB_ICONS "${SHOALWARD_RUNTIME_FROM}/../icons/web" CACHE PATH
 add_custom_target(web_offline ALL
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/offline.py ${WEB_DIR} --icons ${SHOALWARD_WEB_ICONS}
   VERBATIM)
-add_dependencies(web_offline shoalward web_data)
+add_dependencies(web_offline shoalward shoalward_effects web_data)

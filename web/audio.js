@@ -12,10 +12,11 @@ mergeInto(LibraryManager.library, {
   shoalwardOpenDeferredAudio: function() {
     if (!SDL.audioContext) {
       var standIn = new OfflineAudioContext(2, 1, 48000);
-      // The package's effects are mono where both channels were the same
-      // (web/mono-effects); the mixer's panner would play one channel 3 dB
-      // down, so each is decoded back into the two channels it came from. A
-      // file that does not decode leaves its effect silent, with a warning.
+      // The page makes the game's effects itself (web/later.js); an effect
+      // file in the package (a world of one's own may bring one) is decoded
+      // here. A mono one gets its two channels back (the mixer's panner would
+      // play one channel 3 dB down); a file that does not decode leaves its
+      // effect silent, with a warning.
       var decode = standIn.decodeAudioData.bind(standIn);
       standIn.decodeAudioData = function(bytes, decoded) {
         return decode(bytes).then(function(buffer) {

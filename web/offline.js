@@ -124,14 +124,18 @@
     if (registration && navigator.serviceWorker.controller) takeOver(registration);
   }, function() {});
 
-  // Registered once the page has loaded, so that a first visit's downloads
-  // come first; the worker then takes the page's files from the browser's
-  // cache.
+  // Registered once the page has loaded and has fetched what it fetches after
+  // the first picture (web/later.js), so that a first visit's downloads come
+  // first; the worker then takes the page's files from the browser's cache.
+  var waits = 2;
   function register() {
+    if (--waits > 0) return;
     navigator.serviceWorker.register('service-worker.js').then(registered, function(e) {
       console.warn('The page cannot keep itself for offline play in this browser: ' + e);
     });
   }
   if (document.readyState === 'complete') register();
   else window.addEventListener('load', register);
+  if (Module.shoalwardLaterDone) register();
+  else window.addEventListener('shoalwardlater', register);
 })();

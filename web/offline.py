@@ -13,7 +13,7 @@ finds a new version, and a cache of its own name.
 Usage: offline.py PAGE [--icons FOLDER]
   PAGE     the built page's folder (shoalward.html and the files it loads)
   --icons  the folder of the page's icons (the native build's icons/web),
-           copied into PAGE first
+           copied into PAGE first (as palette PNGs, the same pixels, when smaller)
 
 web/bundle calls files() for the zip, where the page is index.html.
 """
@@ -22,16 +22,89 @@ import hashlib
 import json
 import os
 import re
-import shutil
+import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ICONS = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
-# What the page loads, beside the page itself and the manifest.
-LOADED = ['shoalward.js', 'shoalward.wasm', 'shoalward-data.js', 'shoalward.data']
+# What the page loads, beside the page itself and the manifest (the later
+# package and the effects' generator after the first picture).
+LOADED = ['shoalward.js', 'shoalward.wasm', 'shoalward-data.js', 'shoalward.data', 'shoalward-later.data',
+          'shoalward-effects.wasm']
 MANIFEST = 'shoalward.webmanifest'
 WORKER = 'service-worker.js'
 BACKGROUND = '#0b1530'  # the page's own background (web/shell.html)
+
+
+def _chunks(data):
+    at = 8
+    while at + 8 <= len(data):
+        size, = struct.unpack('>I', data[at:at + 4])
+        yield data[at + 4:at + 8], data[at + 8:at + 8 + size]
+        at += 12 + size
+
+
+def _unfilter(raw, width, height, bpp):
+    """A PNG's rows, its filters undone."""
+    stride = width * bpp
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = previous[x]
+            c = previous[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                near = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c
+                line[x] = (line[x] + near) & 255
+        rows.append(bytes(line))
+        previous = line
+    return rows
+
+
+def _png_chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+
+def smaller_png(data):
+    """The same picture as a palette PNG when it has at most 256 colours (alpha
+    included) and that is smaller, else `data`: the icons the picture
+    generator draws have about a hundred, and a first visit's worker fetches
+    them all."""
+    found = dict(_chunks(data))
+    head = found.get(b'IHDR')
+    if head is None:
+        return data
+    width, height, depth, kind, _, _, interlaced = struct.unpack('>IIBBBBB', head)
+    if depth != 8 or kind not in (2, 6) or interlaced:
+        return data
+    bpp = 4 if kind == 6 else 3
+    idat = b''.join(c for k, c in _chunks(data) if k == b'IDAT')
+    rows = [[row[i:i + bpp] + (b'' if bpp == 4 else b'\xff') for i in range(0, len(row), bpp)]
+            for row in _unfilter(zlib.decompress(idat), width, height, bpp)]
+    colours = sorted({pixel for row in rows for pixel in row}, key=lambda pixel: (pixel[3], pixel))
+    if len(colours) > 256:
+        return data
+    index = {pixel: i for i, pixel in enumerate(colours)}
+    lines = [bytes(index[pixel] for pixel in row) for row in rows]
+    raw = b''.join(b'\0' + line for line in lines)
+    alphas = bytes(pixel[3] for pixel in colours).rstrip(b'\xff')
+    made = (b'\x89PNG\r\n\x1a\n' + _png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 3, 0, 0, 0)) +
+            _png_chunk(b'PLTE', b''.join(pixel[:3] for pixel in colours)) +
+            (_png_chunk(b'tRNS', alphas) if alphas else b'') + _png_chunk(b'IDAT', zlib.compress(raw, 9)) +
+            _png_chunk(b'IEND', b''))
+    # The same pixels, read back.
+    back = [[colours[i] for i in line] for line in _unfilter(zlib.decompress(zlib.compress(raw, 9)), width, height, 1)]
+    return made if back == rows and len(made) < len(data) else data
 
 
 def page_version(html):
@@ -102,7 +175,12 @@ def main():
             if not os.path.isfile(os.path.join(icons, name)):
                 raise SystemExit('offline.py: no %s in %s (the native build draws them: target icons)'
                                  % (name, icons))
-            shutil.copyfile(os.path.join(icons, name), os.path.join(page_folder, name))
+            with open(os.path.join(icons, name), 'rb') as f:
+                icon = smaller_png(f.read())
+            path = os.path.join(page_folder, name)
+            if not os.path.exists(path) or open(path, 'rb').read() != icon:
+                with open(path, 'wb') as f:
+                    f.write(icon)
 
     def read(name):
         with open(os.path.join(page_folder, name), 'rb') as f:

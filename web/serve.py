@@ -29,7 +29,9 @@ except ImportError:  # gzip alone then
 # Encodings in the order they are offered; each makes the same bytes every time.
 ENCODERS = [('gzip', lambda data: gzip.compress(data, 9, mtime=0))]
 if brotli is not None:
-    ENCODERS.insert(0, ('br', lambda data: brotli.compress(data, quality=9)))
+    # The strongest level: each file is compressed once and kept, so its
+    # time (a second for the later package) is spent once per build.
+    ENCODERS.insert(0, ('br', lambda data: brotli.compress(data, quality=11)))
 
 _compressed = {}  # (path, encoding) -> ((size, mtime), bytes): one copy per file
 _compressed_lock = threading.Lock()

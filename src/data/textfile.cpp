@@ -3,6 +3,8 @@
 
 #include "data/textfile.h"
 
+#include "platform/web.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@ int openDataFile(const char* path, int flags, mode_t mode, bool* notRegular)
     if (notRegular != nullptr) {
         *notRegular = false;
     }
+    webAwaitDataFile(path); // on the page, a picture may still be on its way
     const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd == -1) {
         return -1;

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+struct Mix_Chunk;
+
 #ifdef __EMSCRIPTEN__
 
 // Departure: web-table-after-first-picture. The browser's storage takes a
@@ -60,6 +62,17 @@ void webShowTouchLayout(bool leftHanded, int buttonSize);
 // the characters the desktop names them by (the game's event source in the
 // browser: platform/clock.h).
 int webPollEvent(SDL_Event* event);
+// The page makes the effects itself after the first picture, with the
+// generator that writes the desktop's files: for `path` (wav/<name>.wav) of an
+// effect it makes, a chunk whose samples come then (what plays it meanwhile
+// starts when they do); null for any other.
+Mix_Chunk* webMadeEffect(const char* path);
+// The first picture is on the screen: the page now fetches what only later
+// screens need (the other pictures) and makes the effects.
+void webFirstPictureShown();
+// A data file that comes after the first picture is waited for until it has
+// arrived (at once when it is in or is no such file).
+void webAwaitDataFile(const char* path);
 // Whether the first event in SDL's queue is Escape: 0 no, 1 pressed, 2
 // released. The browser's SDL takes events but cannot peek at them, and the
 // settings page takes Escape before the keyboard layer makes it the quit.
@@ -94,6 +107,12 @@ inline bool webTakeWatchRequest()
 }
 inline void webSay(const char*) {}
 inline void webShowTouchLayout(bool, int) {}
+inline Mix_Chunk* webMadeEffect(const char*)
+{
+    return nullptr;
+}
+inline void webFirstPictureShown() {}
+inline void webAwaitDataFile(const char*) {}
 
 #endif
 

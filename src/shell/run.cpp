@@ -102,6 +102,7 @@ void startUp()
     // Departure: key-prompts (see input/prompt.h).
     drawPicturePrompt(PicturePrompt::Brand);
     playSound(SoundJingle, 0);
+    webFirstPictureShown();
     if (webReadsTableAfterFirstPicture) {
         loadHighScores(); // the browser's storage answers while the picture shows
         if (webBringStoredSettings()) {

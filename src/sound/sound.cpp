@@ -3,6 +3,8 @@
 
 #include "sound/sound.h"
 
+#include "platform/web.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -70,7 +72,11 @@ void makeSoundTable(int32_t count)
 
 bool loadEffect(SDL_RWops* stream, const char* path, int slot)
 {
-    sounds[slot] = Mix_LoadWAV_RW(stream, 1);
+    // The page makes its effects itself: no file comes with it.
+    sounds[slot] = stream == nullptr ? webMadeEffect(path) : nullptr;
+    if (sounds[slot] == nullptr) {
+        sounds[slot] = Mix_LoadWAV_RW(stream, 1);
+    }
     if (sounds[slot] == nullptr) {
         reportEffectFailure(path, Mix_GetError());
         return false;

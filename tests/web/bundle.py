@@ -7,8 +7,8 @@ with no error in the console. There, too, the sound's start: until the
 player's first key the mixer has only its stand-in context, and a key that
 does not pass the picture makes the real one, running, with the jingle (the
 brand picture's effect, channel 5) playing on it while the picture stays,
-decoded into two channels from the package's mono file (one channel would
-play 3 dB down through the mixer's panner). The page there is installable (no
+in two channels as the page made it (one channel would play 3 dB down
+through the mixer's panner). The page there is installable (no
 error from Chromium's check) and, after that one visit, loads again with the
 host gone from its folder's address, from its service worker's cache.
 
@@ -42,8 +42,10 @@ def main():
             if not b.evaluate('SDL.audioContext instanceof OfflineAudioContext'):
                 raise Failure('the page made its audio context before the first key')
             b.press('q')  # no button: the brand picture stays
+            # (the jingle starts once the page has made the effects, if it had not yet)
             b.wait_for(lambda: b.evaluate("""!(SDL.audioContext instanceof OfflineAudioContext)
                 && SDL.audioContext.state === 'running' && !!SDL.channels[5].audio
+                && !!SDL.channels[5].audio.webAudioNode
                 && SDL.channels[5].audio.webAudioNode.context === SDL.audioContext
                 && SDL.channels[5].audio.resource.webAudio.decodedBuffer.numberOfChannels === 2"""),
                        10, 'the first key did not start the jingle on a running audio context')

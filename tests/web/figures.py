@@ -13,16 +13,26 @@ Usage: figures.py PAGE RUNTIME [LOADS] [--trace FILE]
 Each load is a fresh browser profile (no cache, no compiled code kept), timed
 from navigation to the first animation frame whose canvas is the brand picture,
 pixel for pixel, as the page itself sees it. The bytes on the wire are the
-Network domain's encodedDataLength of every response of the first load. These
-are figures for the stage's output (docs/web.md says so), not a pass or fail: a loaded
-machine is slower, not wrong. The page must still show the brand picture.
+Network domain's encodedDataLength of every response of the first load (headers
+included), in all and for the requests sent before the first picture. On a
+phone's network, emulated by the DevTools protocol (10 Mbit/s each way, 40 ms
+of latency), the game's first picture is timed against a floor: a page of the
+same server that shows only the brand picture, as a PNG, timed the same way to
+the first animation frame that has the picture; the two alternate, load by
+load, and the figure is the ratio of their medians. These are figures for the
+stage's output (docs/web.md says so), not a pass or fail: a loaded machine is
+slower, not wrong. The page must still show the brand picture.
 """
 import base64
 import json
 import os
+import shutil
 import statistics
+import struct
 import sys
+import tempfile
 import time
+import zlib
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -52,23 +62,65 @@ WATCH_FIRST_PICTURE = """(() => {
     requestAnimationFrame(look);
 })();"""
 
+# The floor page: the brand picture as a PNG and nothing else, with the same
+# look for the first animation frame that has it.
+FLOOR_PAGE = """<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>SHOALWARD</title><link rel="icon" href="data:,"></head>
+<body style="margin: 0; background: #0b1530">
+<img id="brand" src="brand.png" width="320" height="240" alt="">
+<script>
+  window.shoalwardFirstPicture = null;
+  (function look() {
+    var img = document.getElementById('brand');
+    if (img.complete && img.naturalWidth === 320) window.shoalwardFirstPicture = performance.now();
+    else requestAnimationFrame(look);
+  })();
+</script>
+</body></html>
+"""
+
+# A phone's network: 10 Mbit/s each way, 40 ms of latency.
+PHONE_NETWORK = dict(offline=False, latency=40, downloadThroughput=10e6 / 8, uploadThroughput=10e6 / 8)
+
+
+def png(width, height, rgb):
+    """The picture as a PNG: 8-bit RGB rows, unfiltered, deflated at the strongest level."""
+    rows = b''.join(b'\0' + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+
+
 TRACE_CATEGORIES = ','.join([
     'devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.wasm', 'blink.user_timing',
     'loading', 'disabled-by-default-v8.compile', 'webaudio', 'IndexedDB'])
 
 
-def one_load(url, brand, trace=False):
-    """Times one fresh load; returns (seconds, [(url, bytes, encoding)], trace events or None, errors)."""
+def one_load(url, brand, trace=False, network=None):
+    """Times one fresh load; returns (seconds, [(url, bytes, encoding, sent before the first picture)],
+    trace events or None, errors). `network`: the conditions to emulate, if any; a
+    `brand` of None times the floor page, which watches for its picture itself."""
     b = Browser()
     try:
         b.call('Network.enable')
-        b.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH_FIRST_PICTURE % base64.b64encode(brand).decode())
-        responses, finished = {}, {}
+        if network:
+            b.call('Network.emulateNetworkConditions', **network)
+        if brand is not None:
+            b.call('Page.addScriptToEvaluateOnNewDocument',
+                   source=WATCH_FIRST_PICTURE % base64.b64encode(brand).decode())
+        responses, finished, sent = {}, {}, {}
         trace_events, trace_done = [], []
 
         def note(message, original=b._note):
             method, params = message.get('method'), message.get('params', {})
-            if method == 'Network.responseReceived':
+            if method == 'Network.requestWillBeSent':
+                # Wall time, from the monotonic stamp and the first request's own wall time.
+                sent.setdefault('clock', params['wallTime'] - params['timestamp'])
+                sent[params['requestId']] = params['timestamp'] + sent['clock']
+            elif method == 'Network.responseReceived':
                 headers = {k.lower(): v for k, v in params['response'].get('headers', {}).items()}
                 responses[params['requestId']] = (params['response']['url'], headers.get('content-encoding', ''))
             elif method == 'Network.loadingFinished':
@@ -85,14 +137,20 @@ def one_load(url, brand, trace=False):
         b.navigate(url)
         seconds = b.wait_for(lambda: b.evaluate('window.shoalwardFirstPicture'), 90,
                              'the brand picture never showed') / 1000.0
-        # Everything the first screen needs has arrived by now; give the last
-        # responses a moment to report their sizes.
-        b.wait_for(lambda: len(finished) >= len(responses) > 0, 10, 'a response never finished')
+        # Then what the page fetches after the first picture (the game's page
+        # says when it is done), and every response's size.
+        if brand is not None:
+            b.wait_for(lambda: b.evaluate('!!Module.shoalwardLaterDone'), 60,
+                       'the page never finished what it does after the first picture')
+        b.wait_for(lambda: b.evaluate('0') is not None and len(finished) >= len(responses) > 0, 10,
+                   'a response never finished')
         if trace:
             b.call('Tracing.end')
             b.wait_for(lambda: (b.call('Runtime.evaluate', expression='0') and trace_done), 60,
                        'the trace never came')
-        sizes = sorted((responses[r][0], finished[r], responses[r][1]) for r in finished if r in responses)
+        picture_at = (b.evaluate('performance.timeOrigin') + seconds * 1000) / 1000.0
+        sizes = sorted((responses[r][0], finished[r], responses[r][1], sent.get(r, picture_at) < picture_at)
+                       for r in finished if r in responses)
         return seconds, sizes, (trace_events if trace else None), b.errors
     finally:
         b.close()
@@ -122,6 +180,36 @@ def repeat_visits(page, brand, loads):
     finally:
         b.close()
         server.shutdown()
+
+
+def phone_network(page, brand, rgb, loads):
+    """The first picture on an emulated phone's network: the game and the floor
+    page, served together by one server, alternating; returns ([game s], [floor s], errors)."""
+    folder = tempfile.mkdtemp(prefix='shoalward-figures-')
+    try:
+        for name in os.listdir(page):
+            if os.path.isfile(os.path.join(page, name)):
+                shutil.copyfile(os.path.join(page, name), os.path.join(folder, name))
+        with open(os.path.join(folder, 'floor.html'), 'w') as f:
+            f.write(FLOOR_PAGE)
+        with open(os.path.join(folder, 'brand.png'), 'wb') as f:
+            f.write(png(320, 240, rgb))
+        warm(folder)
+        server, base = serve(folder)
+        game, floor, errors = [], [], []
+        try:
+            for _ in range(loads):
+                seconds, _, _, load_errors = one_load(base + 'floor.html', None, network=PHONE_NETWORK)
+                floor.append(seconds)
+                errors += load_errors
+                seconds, _, _, load_errors = one_load(base + 'shoalward.html', brand, network=PHONE_NETWORK)
+                game.append(seconds)
+                errors += load_errors
+        finally:
+            server.shutdown()
+        return game, floor, errors
+    finally:
+        shutil.rmtree(folder)
 
 
 def main_thread_split(events, first_picture_ms):
@@ -189,11 +277,21 @@ def main():
     print('figures: first picture after %s s; median %.2f s over %d fresh loads (%d cores, load average %s)'
           % (', '.join('%.2f' % t for t in times), statistics.median(times), loads, os.cpu_count(),
              ' '.join('%.2f' % x for x in os.getloadavg())))
-    total = 0
-    for address, count, encoding in sizes:
+    total = before = 0
+    for address, count, encoding, early in sizes:
         total += count
-        print('figures:   %9d bytes  %-5s %s' % (count, encoding or '-', address.rsplit('/', 1)[-1]))
-    print('figures: %d bytes on the wire on a first visit' % total)
+        before += count if early else 0
+        print('figures:   %9d bytes  %-5s %s%s' % (count, encoding or '-', address.rsplit('/', 1)[-1],
+                                                   '' if early else '  (asked for after the first picture)'))
+    print('figures: %d bytes on the wire on a first visit, %d of them asked for before the first picture'
+          % (total, before))
+    game, floor, phone_errors = phone_network(os.path.abspath(page), brand, brand, loads)
+    errors += phone_errors
+    print('figures: on a phone\'s network (10 Mbit/s, 40 ms): first picture after %s s, median %.2f s; '
+          'the brand picture alone as a PNG after %s s, median %.2f s; ratio %.2f (load average %s)'
+          % (', '.join('%.2f' % t for t in game), statistics.median(game), ', '.join('%.2f' % t for t in floor),
+             statistics.median(floor), statistics.median(game) / statistics.median(floor),
+             ' '.join('%.2f' % x for x in os.getloadavg())))
     times, sent, first, repeat_errors = repeat_visits(page, brand, loads)
     errors += repeat_errors
     print('figures: a first visit with its service worker: %d bytes sent by the host (the worker\'s included)'

@@ -48,7 +48,7 @@ from play import (CALM_PAGE, SCALE, log, name_and_save, picture, score_calm_roun
 
 OFFLINE_PY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web', 'offline.py')
 CACHED = ['shoalward.html', 'shoalward.js', 'shoalward.wasm', 'shoalward-data.js', 'shoalward.data',
-          'shoalward.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
+          'shoalward-later.data', 'shoalward-effects.wasm', 'shoalward.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
 
 # Counts the page's requests to keep its storage, from before its own scripts.
 WATCH_PERSIST = """

@@ -1,23 +1,25 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-// Synthesises the game's six sound effects into <folder>/<name>.wav.
+// Synthesises the game's six sound effects as 16-bit samples at 22050 Hz.
 //
-// Every effect is built from sines, noise and simple filters at 22050 Hz and
-// written as a 16-bit stereo WAV with the same signal in both channels, the
-// format the mixer is opened with, so the effects load without conversion.
-// The noise comes from a fixed-seed generator and nothing reads the clock:
-// every run writes the same bytes.
+// Every effect is built from sines, noise and simple filters. The noise comes
+// from a fixed-seed generator and nothing reads the clock: every run makes the
+// same samples. Two programs use it: the build's generator, which writes the
+// runtime folder's WAV files (wavfiles.cpp), and the web page's, which makes
+// the same samples in the browser after the first picture (pageeffects.cpp),
+// so that the page downloads a small program instead of the files.
+#include "soundgen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <string>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-constexpr int sampleRate = 22050;
+constexpr int sampleRate = effectSampleRate;
 constexpr double pi = 3.14159265358979323846;
 
 using Signal = std::vector<double>;
@@ -498,54 +500,6 @@ Signal makeJingle()
     return out;
 }
 
-// --------------------------------------------------------------- writing
-
-void put16(std::string& bytes, int value)
-{
-    const auto v = static_cast<uint16_t>(value);
-    bytes.push_back(static_cast<char>(v & 0xff));
-    bytes.push_back(static_cast<char>(v >> 8));
-}
-
-void put32(std::string& bytes, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<char>((value >> shift) & 0xff));
-    }
-}
-
-// A canonical 44-byte header, then each sample twice (left, right).
-bool writeWav(const std::string& path, const Signal& signal)
-{
-    const int channels = 2;
-    const int bytesPerFrame = channels * 2;
-    const auto dataSize = static_cast<uint32_t>(signal.size() * bytesPerFrame);
-    std::string bytes = "RIFF";
-    put32(bytes, 36 + dataSize);
-    bytes += "WAVEfmt ";
-    put32(bytes, 16);
-    put16(bytes, 1); // PCM
-    put16(bytes, channels);
-    put32(bytes, sampleRate);
-    put32(bytes, sampleRate * bytesPerFrame);
-    put16(bytes, bytesPerFrame);
-    put16(bytes, 16);
-    bytes += "data";
-    put32(bytes, dataSize);
-    for (double v : signal) {
-        const long sample = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
-        for (int c = 0; c < channels; ++c) {
-            put16(bytes, static_cast<int>(sample));
-        }
-    }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 struct Effect {
     const char* name;
     Signal (*make)();
@@ -559,18 +513,22 @@ const Effect effects[] = {
 
 } // namespace
 
-int main(int argc, char** argv)
+int effectCount()
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
+    return static_cast<int>(std::size(effects));
+}
+
+const char* effectName(int index)
+{
+    return effects[index].name;
+}
+
+std::vector<int16_t> effectSamples(int index)
+{
+    const Signal signal = effects[index].make();
+    std::vector<int16_t> samples(signal.size());
+    for (size_t i = 0; i < signal.size(); ++i) {
+        samples[i] = static_cast<int16_t>(std::lround(std::clamp(signal[i], -1.0, 1.0) * 32767.0));
     }
-    for (const Effect& effect : effects) {
-        const std::string path = std::string(argv[1]) + "/" + effect.name + ".wav";
-        if (!writeWav(path, effect.make())) {
-            std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return samples;
 }

@@ -2,10 +2,15 @@
 // SPDX-License-Identifier: MIT
 
 // The browser's mixer: opened without asking for the sound device before
-// the first picture, and the two calls it leaves out (they throw "TODO" there).
+// the first picture, the two calls it leaves out (they throw "TODO" there),
+// and the effects the page makes itself instead of reading their files.
 #ifdef __EMSCRIPTEN__
 
+#include "platform/web.h"
+
 #include <SDL_mixer.h>
+
+#include <cstring>
 
 // The browser's mixer has no volume per chunk. The game gives every effect the
 // same volume and plays each on its own channel, so the channels' volume is the
@@ -38,6 +43,45 @@ extern "C" int Mix_OpenAudio(int, Uint16, int, int)
 {
     shoalwardOpenDeferredAudio();
     return 0;
+}
+
+// The effects the page makes (the build's list of the generator's, by name,
+// one space between them).
+#ifndef SHOALWARD_PAGE_EFFECTS
+#error "the web build names the effects its page makes (cmake/web.cmake)"
+#endif
+
+namespace {
+
+// Whether the page makes the effect whose file is `path` (wav/<name>.wav).
+bool pageMakes(const char* path)
+{
+    const char* name = std::strncmp(path, "wav/", 4) == 0 ? path + 4 : nullptr;
+    const char* end = name != nullptr ? std::strstr(name, ".wav") : nullptr;
+    if (end == nullptr || end[4] != '\0' || end == name) {
+        return false;
+    }
+    const size_t length = static_cast<size_t>(end - name);
+    for (const char* made = SHOALWARD_PAGE_EFFECTS; *made != '\0';) {
+        const size_t word = std::strcspn(made, " ");
+        if (word == length && std::strncmp(made, name, length) == 0) {
+            return true;
+        }
+        made += word;
+        made += std::strspn(made, " ");
+    }
+    return false;
+}
+
+} // namespace
+
+// A chunk of the browser's mixer whose samples the page gives it once it has
+// made them (web/later.js); the mixer holds back what plays it until then.
+extern "C" Mix_Chunk* shoalwardWaitingEffect(const char* name);
+
+Mix_Chunk* webMadeEffect(const char* path)
+{
+    return pageMakes(path) ? shoalwardWaitingEffect(path + 4) : nullptr;
 }
 
 // Asked only on the way out, to close the device: a page that ends has nothing

@@ -9,6 +9,7 @@
 #include "platform/web/pictures.h"
 
 #include "platform/bmpreader.h"
+#include "platform/web.h"
 
 #include <emscripten.h>
 
@@ -52,6 +53,19 @@ extern "C" SDL_RWops* SDL_RWFromFP(void* fp, SDL_bool autoclose)
     return stream;
 }
 
+// The browser's SDL numbers its streams by their place in a list whose first
+// place, 0, stands for no stream; freeing the last stream emptied the list,
+// that place too, and the next stream got the number 0: no stream to the
+// game, which then lacked the picture. (The effects' streams, which the
+// browser's mixer never frees, used to keep the list long.) A freed stream
+// leaves the list's end, never its first place.
+// clang-format off
+EM_JS(void, SDL_FreeRW, (SDL_RWops* stream), {
+    SDL.rwops[stream] = null;
+    while (SDL.rwops.length > 1 && SDL.rwops[SDL.rwops.length - 1] === null) SDL.rwops.pop();
+});
+// clang-format on
+
 // The browser's picture loader decodes through a general image library whose
 // one big decoding function takes a quarter of a second to compile on its first
 // call, before the first picture. The game's pictures are plain BMPs: the
@@ -67,6 +81,7 @@ EM_JS(const unsigned char*, memoryStreamBytes, (SDL_RWops* stream, int* size), {
 
 SDL_Surface* webLoadPicture(const char* path)
 {
+    webAwaitDataFile(path);
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         return nullptr;
