@@ -277,7 +277,7 @@ void fuzzPicture(const uint8_t* data, size_t size)
     if (picture == nullptr) {
         return;
     }
-    require(picture->w > 0 && picture->h > 0 && picture->w <= 16384 && picture->h <= 16384);
+    require(picture->w > 0 && picture->h > 0 && picture->w <= maxPictureSide && picture->h <= maxPictureSide);
     require(picture->format->BitsPerPixel == 32);
     unsigned sum = 0;
     const auto* pixels = static_cast<const Uint32*>(picture->pixels);

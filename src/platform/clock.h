@@ -4,7 +4,7 @@
 // The game's clock, its sleeps and the event source its pumps read, in one
 // place: SDL's own, unless a test puts its own in their place (the pumps' and
 // the name editor's tests hand in input "while the game sleeps" and move the
-// clock by hand: tests/support/harness.cpp).
+// clock by hand: tests/support/recorder/harness.cpp).
 #pragma once
 
 #include <SDL.h>

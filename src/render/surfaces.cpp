@@ -4,13 +4,10 @@
 #include "render/surfaces.h"
 
 #include "data/textfile.h"
+#include "platform/bmpreader.h"
 #include "platform/web.h"
 
 #include <unistd.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 SDL_Surface* screen = nullptr;
 bool screenIsFull = false;
@@ -34,51 +31,16 @@ void presentScreenAgain()
 
 namespace {
 
-int32_t littleEndian32(const unsigned char* bytes)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-int littleEndian16(const unsigned char* bytes)
-{
-    return bytes[0] | bytes[1] << 8;
-}
-
-// Departure: picture-size-bound (see surfaces.h).
+// Departure: picture-size-bound (see platform/bmpreader.h).
 // True when the BMP header at the start of the file claims a side beyond
 // maxPictureSide (with SDL's error set to say so). A file too short or not a
 // BMP is left to SDL's loader, which reports it without allocating anything.
 bool claimsTooLargeAPicture(int fd)
 {
-    // File header (14 bytes), then the info header's size and the two sides:
-    // 16-bit in the old 12-byte header, 32-bit (height negative for a
-    // top-down picture) in every later one.
-    unsigned char header[26];
-    if (pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) || header[0] != 'B' ||
-        header[1] != 'M') {
-        return false;
-    }
-    // Wide enough for the magnitude of the most negative 32-bit side.
-    long long width = 0;
-    long long height = 0;
-    if (littleEndian32(header + 14) == 12) {
-        width = littleEndian16(header + 18);
-        height = littleEndian16(header + 20);
-    } else {
-        width = std::llabs(static_cast<long long>(littleEndian32(header + 18)));
-        height = std::llabs(static_cast<long long>(littleEndian32(header + 22)));
-    }
-    if (width <= maxPictureSide && height <= maxPictureSide) {
-        return false;
-    }
-    // The handheld's SDL keeps only simple conversions in its error text, so
-    // the reason is written here and handed over whole.
-    char reason[96];
-    std::snprintf(reason, sizeof reason, "the picture claims %lldx%lld pixels, more than %ldx%ld", width, height,
-                  maxPictureSide, maxPictureSide);
-    SDL_SetError("%s", reason);
-    return true;
+    unsigned char header[bmpHeaderBytes];
+    const ssize_t got = pread(fd, header, sizeof header, 0);
+    BmpHeader claimed;
+    return got > 0 && readBmpHeader(header, static_cast<size_t>(got), claimed) == BmpHeaderRead::TooLarge;
 }
 
 } // namespace

@@ -42,17 +42,10 @@ void presentScreenAgain();
 // Whether the window fills the screen now (full screen at start, Alt+Return).
 extern bool screenIsFull;
 
-// Departure: picture-size-bound. SDL's loader allocates what a BMP's header
-// claims before it reads a pixel, so a few bytes claiming 65535x65535 have it
-// ask for gigabytes. Nothing the game shows is wider or taller than this, by a
-// wide margin (the screen is 320x240, the sprite sheet and font atlas smaller
-// than 1024 on a side); at 32 bits a picture this size is 64 MB at most.
-inline constexpr long maxPictureSide = 4096;
-
 // Loads a BMP the way every picture of the game is loaded; nullptr on failure,
 // with SDL's error text saying why. Only a regular file is read, and a header
-// claiming more than maxPictureSide pixels on a side is refused before SDL's
-// loader sees it.
+// claiming more than maxPictureSide pixels on a side (platform/bmpreader.h) is
+// refused before SDL's loader sees it.
 SDL_Surface* loadBmp(const char* path);
 
 // Makes the key colour of `surface` transparent.

@@ -5,14 +5,12 @@
 
 #include "data/loaders.h"
 #include "data/soundlist.h"
-#include "exit/display.h"
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/clock.h"
-#include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
@@ -31,9 +29,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 
 SDL_Joystick* joystick = nullptr;
 

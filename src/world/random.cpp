@@ -3,7 +3,15 @@
 
 #include "world/random.h"
 
+#include <cstdint>
+
 namespace {
+
+// The generator's whole state: the last 34 words and where the next one goes.
+struct RandomState {
+    uint32_t words[34];
+    int next;
+};
 
 constexpr int lag = 34;     // words kept: the 31 of the recurrence and three more
 constexpr int warmUp = 310; // outputs the seeding throws away
@@ -59,14 +67,4 @@ void seedRandom(unsigned seed)
 int nextRandom()
 {
     return static_cast<int>(step(state) >> 1);
-}
-
-RandomState randomState()
-{
-    return state;
-}
-
-void setRandomState(const RandomState& saved)
-{
-    state = saved;
 }

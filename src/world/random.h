@@ -10,21 +10,8 @@
 // output the word shifted right by one (31 bits).
 #pragma once
 
-#include <cstdint>
-
-// The generator's whole state: the last 34 words and where the next one goes.
-struct RandomState {
-    uint32_t words[34];
-    int next;
-};
-
 // As srand(seed): a seed of 0 counts as 1, and draws before any seeding
 // come as after a seed of 1.
 void seedRandom(unsigned seed);
 // As rand(): 0 .. 2^31 - 1.
 int nextRandom();
-
-// The state, to set aside and put back (a replay shown between rounds of the
-// player's own session must not move the session's draws).
-RandomState randomState();
-void setRandomState(const RandomState& state);

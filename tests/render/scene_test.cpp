@@ -207,21 +207,43 @@ TEST_F(SceneTest, MirroredFrameOfWidthZeroOrAFailingBlit)
 
 // ---- sprites by heading ----
 
-// The step's own table (world/step.h) says which sprite each heading shows;
-// these tests check that the scene draws what it chose. Headings outside 1..9
-// are tried too.
+// What each heading shows, written out from the rules rather than read from
+// the step's table. Each kind has five right-facing pictures in a block of its
+// own: orcas 0..4, free fish 5..9, the player fish 10..14, saved fish 15..19.
+// A fish's block runs up, down, side, diagonal up, diagonal down (+0..+4); the
+// orcas' runs side, diagonal up, up, diagonal down, down. The left-facing
+// headings 1, 4 and 7 show their right-facing twin (3, 6, 9) mirrored. Heading
+// 5 and anything outside 1..9 keep a fish's earlier sprite (-1 here) and show
+// an orca's up picture, 2.
+struct Shown {
+    int freeFish, savedFish, playerFish, predator;
+    bool mirrored;
+};
+constexpr Shown notADirection = {-1, -1, -1, 2, false};
+constexpr Shown shownByHeading[10] = {
+    notADirection,         // 0 not a direction
+    {9, 19, 14, 3, true},  // 1 down-left: diagonal down (+4), mirrored; orca 3
+    {6, 16, 11, 4, false}, // 2 down: +1; orca 4
+    {9, 19, 14, 3, false}, // 3 down-right: diagonal down
+    {7, 17, 12, 0, true},  // 4 left: side (+2), mirrored; orca 0
+    notADirection,         // 5 none
+    {7, 17, 12, 0, false}, // 6 right: side
+    {8, 18, 13, 1, true},  // 7 up-left: diagonal up (+3), mirrored; orca 1
+    {5, 15, 10, 2, false}, // 8 up: +0; orca 2
+    {8, 18, 13, 1, false}, // 9 up-right: diagonal up
+};
 constexpr int headingsTried[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10, -3};
 
-const HeadingSprites& rowFor(int heading)
+const Shown& rowFor(int heading)
 {
-    return headingSpritesOf(heading);
+    return heading >= 1 && heading <= 9 ? shownByHeading[heading] : notADirection;
 }
 
 TEST_F(SceneTest, EachKindShowsItsSpriteByHeadingAndLeftHeadingsAreMirrored)
 {
     constexpr int earlier = 21; // a sprite that no heading chooses
     for (const int heading : headingsTried) {
-        const HeadingSprites& row = rowFor(heading);
+        const Shown& row = rowFor(heading);
         buildWorld(3, 10, 0);
         Creature& player = playerFish();
         player.heading = static_cast<int16_t>(heading);

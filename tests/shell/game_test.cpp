@@ -68,17 +68,23 @@ protected:
 // of a round applies it once and keeps the round's figures for the table.
 TEST_F(FinishRoundTest, TurnsThePointsIntoTheFinalScoreAndKeepsTheRawPoints)
 {
-    for (const int kills : {0, 4, 9}) {
+    struct Case {
+        int kills;
+        int score;
+    };
+    // Ten rescues each: a round without a kill loses one point (9); the kills
+    // otherwise take a quarter of their number, rounded down: four take 1 (9),
+    // nine take 2 (8).
+    for (const Case c : {Case{0, 9}, Case{4, 9}, Case{9, 8}}) {
         game.rescuePoints = 10;
         game.pointsAreFinal = 0; // each case is a round of its own
-        game.killedCount = static_cast<int16_t>(kills);
+        game.killedCount = static_cast<int16_t>(c.kills);
         game.frameCount = 1234;
-        const int16_t expected = finalScore();
         finishRound();
-        EXPECT_EQ(game.rescuePoints, expected) << kills << " kills";
-        EXPECT_NE(game.rescuePoints, 10) << "every one of these rounds loses points";
+        EXPECT_EQ(game.rescuePoints, c.score) << c.kills << " kills";
+        EXPECT_EQ(game.pointsAreFinal, 1) << c.kills << " kills";
         EXPECT_EQ(roundEntry.pointsBeforeKills, 10) << "the entry keeps the points before the deduction";
-        EXPECT_EQ(roundEntry.killed, kills);
+        EXPECT_EQ(roundEntry.killed, c.kills);
         EXPECT_EQ(roundEntry.frames, 1234);
     }
 }

@@ -73,18 +73,28 @@ TEST(GameRandom, AgreesWithThisCLibrarysRandForAHundredThousandDraws)
 }
 #endif
 
-TEST(GameRandom, StateSetAsideAndPutBackRepeatsTheDraws)
+// A replay watched from the title draws from its own seed; the player's
+// session is then placed again by seeding with the session's seed (see
+// restoreOpeningSession). That holds only if a seeding leaves nothing of the
+// draws before it: the same seed gives the same draws whatever ran in between,
+// however far the other sequence got (past the ring of 34 words, too).
+TEST(GameRandom, ASeedRepeatsItsDrawsWhateverWasDrawnBefore)
 {
     seedRandom(5);
-    nextRandom();
-    const RandomState saved = randomState();
-    const int a = nextRandom();
-    const int b = nextRandom();
-    seedRandom(6); // another sequence in between
-    nextRandom();
-    setRandomState(saved);
-    EXPECT_EQ(nextRandom(), a);
-    EXPECT_EQ(nextRandom(), b);
+    int fresh[40];
+    for (int& value : fresh) {
+        value = nextRandom();
+    }
+    for (const int between : {1, 33, 34, 35, 1000}) {
+        seedRandom(6); // another sequence, taken some way
+        for (int i = 0; i < between; ++i) {
+            nextRandom();
+        }
+        seedRandom(5);
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_EQ(nextRandom(), fresh[i]) << "draw " << i << " after " << between << " draws of another seed";
+        }
+    }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 // The web page's own maker of the effects: the generator (soundgen.cpp)
 // compiled into a small WebAssembly module of its own, which the page runs
-// after the first picture (web/effects.js). The page then downloads a few
+// after the first picture (web/later.js). The page then downloads a few
 // kilobytes of program instead of the effects' files, and its mixer gets the
 // very samples the desktop's WAV files hold.
 #include "soundgen.h"
