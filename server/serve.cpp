@@ -100,9 +100,10 @@ json roundJson(pqxx::work& tx, long long id, bool& found)
                        "  COALESCE(r.score, r.claimed_score), COALESCE(r.kills, r.claimed_kills), "
                        "  COALESCE(r.saves, r.claimed_saves), COALESCE(r.frames, r.claimed_frames), "
                        "  COALESCE(r.speed, CASE WHEN r.claimed_speed = 0 THEN 100 ELSE r.claimed_speed END), "
-                       "  (SELECT 1 + count(*) FROM entries o WHERE o.world = e.world AND o.speed = e.speed AND "
+                       "  CASE WHEN e.round_id IS NULL THEN NULL ELSE (SELECT 1 + count(*) FROM entries o WHERE "
+                       "o.world = e.world AND o.speed = e.speed AND "
                        "     (o.score, -o.frames, -extract(epoch FROM o.checked_at), -o.round_id) > "
-                       "     (e.score, -e.frames, -extract(epoch FROM e.checked_at), -e.round_id)) "
+                       "     (e.score, -e.frames, -extract(epoch FROM e.checked_at), -e.round_id)) END "
                        "FROM rounds r LEFT JOIN entries e ON e.round_id = r.id WHERE r.id = $1",
                        id);
     found = !r.empty();
@@ -139,14 +140,19 @@ void postRound(const httplib::Request& req, httplib::Response& res)
     const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
     const Examined round =
         examineRound(bytes, req.body.size(), settings.worlds, static_cast<uint32_t>(settings.maxFrames));
-    pqxx::connection& db = database();
     if (!round.taken) {
-        pqxx::work tx(db);
-        tx.exec("UPDATE counters SET value = value + 1 WHERE name = 'refused_at_submit'");
-        tx.commit();
+        // The count is for /metrics only: a store that is away does not change the answer.
+        try {
+            pqxx::work tx(database());
+            tx.exec("UPDATE counters SET value = value + 1 WHERE name = 'refused_at_submit'");
+            tx.commit();
+        } catch (const std::exception&) {
+            connection.reset();
+        }
         refuse(res, req.body.size() > tableMaxBodyBytes ? 413 : 422, round.reason);
         return;
     }
+    pqxx::connection& db = database();
     const ReplayHeader& h = round.replay.header;
     const pqxx::binarystring body(req.body.data(), req.body.size());
     pqxx::work tx(db);

@@ -10,7 +10,8 @@
 //   shoalward-table-worker --database CONNINFO --world DIR [--world DIR...]
 //       --checker PATH [--bwrap /usr/bin/bwrap] [--name ID]
 //       [--base-cpu-ms 2000] [--frames-per-cpu-second 10000] [--memory-mib 256]
-//       [--attempts 3] [--scratch /tmp] [--until-idle] [--config FILE]
+//       [--attempts 3] [--lease-margin-ms 10000] [--scratch /tmp] [--until-idle]
+//       [--config FILE]
 #include "table/options.h"
 #include "table/sandbox.h"
 #include "table/store.h"
@@ -52,6 +53,7 @@ struct Settings {
     long framesPerCpuSecond = 10000;
     long memoryMib = 256;
     long attempts = 3;
+    long leaseMarginMs = 10000;
     bool untilIdle = false;
 };
 
@@ -103,12 +105,13 @@ bool takeRound(pqxx::connection& db, Taken& out)
     // worker that is gone or cut off.
     const pqxx::result r = tx.exec_params(
         "UPDATE rounds SET lease_token = gen_random_uuid(), lease_owner = $1, attempts = attempts + 1, "
-        "  lease_until = now() + make_interval(secs => ($2 + 3.0 * running_frames / $3 * 1000 + 12000) / 1000.0) "
+        "  lease_until = now() + make_interval(secs => ($2 + 3000.0 * running_frames / $3 + $5) / 1000.0) "
         "WHERE id = (SELECT id FROM rounds WHERE status = 'queued' AND attempts < $4 "
         "            AND (lease_until IS NULL OR lease_until < now()) "
         "            ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) "
         "RETURNING id, lease_token::text, body, world, running_frames",
-        settings.name, 3 * settings.baseCpuMs, settings.framesPerCpuSecond, settings.attempts);
+        settings.name, 3 * settings.baseCpuMs, settings.framesPerCpuSecond, settings.attempts,
+        2000 + settings.leaseMarginMs);
     tx.commit();
     if (r.empty()) {
         return false;
@@ -320,7 +323,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!parseOptions(argc, argv,
                       {"database", "world", "checker", "bwrap", "name", "base-cpu-ms", "frames-per-cpu-second",
-                       "memory-mib", "attempts", "scratch"},
+                       "memory-mib", "attempts", "scratch", "lease-margin-ms"},
                       {"until-idle"}, options, error)) {
         std::fprintf(stderr, "shoalward-table-worker: %s\n", error.c_str());
         return 2;
@@ -336,6 +339,7 @@ int main(int argc, char** argv)
     settings.framesPerCpuSecond = options.number("frames-per-cpu-second", 10000, 1, 100000000, error);
     settings.memoryMib = options.number("memory-mib", 256, 16, 65536, error);
     settings.attempts = options.number("attempts", 3, 1, 100, error);
+    settings.leaseMarginMs = options.number("lease-margin-ms", 10000, 0, 3600000, error);
     settings.untilIdle = options.has("until-idle");
     if (error.empty() && (settings.sandbox.checker.empty() || access(settings.sandbox.checker.c_str(), X_OK) != 0)) {
         error = "--checker needs the path of shoalward-check";

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,6 +88,12 @@ CheckRun runChecker(const Sandbox& sandbox, const std::string& worldFolder, cons
         run.error = std::string("pipe: ") + std::strerror(errno);
         return run;
     }
+    // The checker runs as a grandchild of bubblewrap, in a process namespace of
+    // its own; as the subreaper of everything it starts, this process reaps
+    // them all, so that their CPU time is counted below.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) {
@@ -148,13 +155,23 @@ CheckRun runChecker(const Sandbox& sandbox, const std::string& worldFolder, cons
         kill(pid, SIGKILL);
     }
     int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    // What bubblewrap left behind dies with it (--die-with-parent); reap it all.
+    for (;;) {
+        if (waitpid(-1, nullptr, 0) < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
     run.started = true;
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    run.cpuSeconds =
+        seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime);
     if (WIFEXITED(status)) {
         run.exited = true;
         run.status = WEXITSTATUS(status);
