@@ -78,7 +78,7 @@ write_nginx_conf() {
     local upstreams="" u
     for u in "$@"; do upstreams+="        server $u;"$'\n'; done
     local root_block="return 404;"
-    [ -n "$page" ] && root_block="root $page;"
+    [ -n "$page" ] && root_block="root $page; index shoalward.html; gzip_static on;"
     cat >"$dir/nginx/nginx.conf" <<CONF
 worker_processes 2;
 pid $dir/nginx/nginx.pid;
