@@ -118,6 +118,7 @@ $upstreams        keepalive 32;
             proxy_cache tables;
             proxy_cache_valid 200 1s;
             proxy_cache_lock on;
+            proxy_cache_background_update on;
             proxy_cache_use_stale updating error timeout http_502 http_503;
             add_header X-Cache \$upstream_cache_status;
         }
