@@ -29,7 +29,8 @@ free_port() {
     python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
 }
 
-# start_postgres DIR PORT: a cluster in DIR/pg (made when missing) with a
+# start_postgres DIR PORT: a cluster in DIR/pg (made when missing, listening
+# on PG_LISTEN, 127.0.0.1 unless set; PG_CLIENTS, a network, may log in too) with a
 # database "shoalward" for the user "shoalward", whose password is made at
 # random and kept only in DIR/pgpass (mode 0600). Prints nothing; sets
 # TABLE_DATABASE to the connection string the server and workers take.
@@ -47,11 +48,15 @@ start_postgres() {
         as_db_owner "$bin/initdb" -D "$dir/pg" -U shoalward --pwfile="$dir/pg.password" \
             --auth=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
             || { cat "$dir/initdb.log" >&2; return 1; }
-        (umask 077; printf '127.0.0.1:*:*:shoalward:%s\n' "$secret" >"$dir/pgpass")
+        (umask 077; printf '*:*:*:shoalward:%s\n' "$secret" >"$dir/pgpass")
         rm -f "$dir/pg.password"
+        # Servers and workers on other hosts: the addresses PG_CLIENTS names.
+        if [ -n "${PG_CLIENTS:-}" ]; then
+            echo "host all all $PG_CLIENTS scram-sha-256" >>"$dir/pg/pg_hba.conf"
+        fi
     fi
     as_db_owner "$bin/pg_ctl" -D "$dir/pg" -l "$dir/pg/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories='$dir/pg' -c max_connections=200" \
+        -o "-c listen_addresses=${PG_LISTEN:-127.0.0.1} -p $port -c unix_socket_directories='$dir/pg' -c max_connections=200" \
         start >/dev/null
     TABLE_DATABASE="host=127.0.0.1 port=$port dbname=shoalward user=shoalward passfile=$dir/pgpass"
     if ! psql "${TABLE_DATABASE/dbname=shoalward/dbname=postgres}" -tAc \
