@@ -231,6 +231,23 @@ def record(build, dir, name, script_lines):
         return f.read()
 
 
+def cross_builds(repo):
+    """The ARM builds the ARM stage left (build-arm, build-arm64, build-armhf):
+    for each, its name, its emulator's words and its replay driver, as its own
+    recorded-session test runs them."""
+    found = []
+    for name in ("build-arm", "build-arm64", "build-armhf"):
+        tests = os.path.join(repo, name, "tests", "replay", "CTestTestfile.cmake")
+        if not os.path.exists(tests):
+            continue
+        line = re.search(r"add_test\(\[=\[replay\.recorded_session\]=\] (.*)\)", open(tests).read())
+        words = re.findall(r'"([^"]*)"', line.group(1)) if line else []
+        # check-recorded SESSION GAME_DIR [EMULATOR...] DRIVER
+        if len(words) >= 5 and os.access(words[-1], os.X_OK):
+            found.append((name, words[3:-1], words[-1], words[2]))
+    return found
+
+
 def cached_long_session(build, dir):
     """About ten minutes of play (21,800 running frames and more). Recording it
     takes the driver most of a minute, so a build keeps one and records it again
@@ -311,6 +328,25 @@ def main():
     check(v.get("status") == "checked" and v.get("speed") == 85, "a round at 85%% is checked at 85 (%s)" % v)
     check([e["name"] for e in t.table(speed=85)] == ["SLOW"] and "SLOW" not in [e["name"] for e in t.table()],
           "a slower round is listed in its own table only")
+
+    print("== rounds recorded on the ARM builds, under qemu")
+    builds = cross_builds(t.repo)
+    if not builds:
+        print("  NOT RUN: no ARM build here (scripts/test.d/90-arm makes build-arm, build-arm64, build-armhf)")
+    session_lines = open(os.path.join(t.repo, "tests", "replay", "sessions", "two-rounds.session")).read()
+    for name, emulator, driver, game in builds:
+        path = os.path.join(fixtures, name + ".swr")
+        with open(path + ".script", "w") as f:
+            f.write(session_lines + "\nrecord %s\n" % path)
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        subprocess.run(emulator + [driver, path + ".script", game], env=env, check=True, stdout=subprocess.DEVNULL)
+        body = with_name(open(path, "rb").read(), name.replace("build-", "").upper())
+        status, shown = t.send(body, alice)
+        v = t.verdict(shown.get("id", 0)) if status == 202 else {}
+        want = header_result(body)
+        check(v.get("status") == "checked" and {k: v.get(k) for k in want} == want
+              and want == header_result(two), "%s's round (%s) is checked here to its result %s (%s)"
+              % (name, os.path.basename(emulator[0]) if emulator else "native", want, v.get("status")))
 
     print("== hostile submissions")
     carol = new_key()
