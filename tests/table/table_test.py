@@ -290,6 +290,27 @@ def main():
     three = record(build, fixtures, "three", ["seed 11", "frames 3000", "rounds 12", "press 5 4",
                                               "release 300 4", "press 301 6"])
 
+    print("== the schema: two servers and a worker starting together on a new database")
+    t.psql("CREATE DATABASE racing")
+    racing = t.database.replace("dbname=shoalward", "dbname=racing")
+    starters = [subprocess.Popen([os.path.join(build, "server", "shoalward-table-server"), "--database", racing,
+                                  "--world", t.world, "--listen", "127.0.0.1:%d" % t.free_port()],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT) for _ in range(2)]
+    starters.append(subprocess.Popen([os.path.join(build, "server", "shoalward-table-worker"), "--database", racing,
+                                      "--world", t.world, "--checker", checker, "--until-idle"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT))
+    time.sleep(3)
+    alive = [p.poll() is None for p in starters[:2]]
+    for p in starters:
+        if p.poll() is None:
+            p.terminate()
+        p.wait()
+    applied = subprocess.run(["psql", racing, "-tAq", "-c", "SELECT name FROM schema_migrations ORDER BY name"],
+                             stdout=subprocess.PIPE, text=True).stdout.split()
+    shipped = sorted(os.listdir(os.path.join(t.repo, "server", "migrations")))
+    check(alive == [True, True] and starters[2].returncode == 0 and applied == shipped,
+          "all three start, and each migration is applied once (%s, %s)" % (alive, applied))
+
     t.start_server()
     t.start_nginx()
     t.start_worker("w1")
