@@ -122,6 +122,8 @@ $upstreams        keepalive 32;
             proxy_pass http://table;
             proxy_cache tables;
             proxy_cache_valid 200 1s;
+            # The answer names the asking page's origin when it is listed (CORS).
+            proxy_cache_key \$scheme\$proxy_host\$request_uri\$http_origin;
             proxy_cache_lock on;
             proxy_cache_background_update on;
             proxy_cache_use_stale updating error timeout http_502 http_503;

@@ -62,7 +62,7 @@ class Hosts:
 
     def in_host(self, host, function, *args, env=None):
         script = ('source "$REPO/scripts/common.sh"; source "$REPO/scripts/table-services.sh"; '
-                  + function + ' "$@"; [ -z "${TABLE_DATABASE:-}" ] || echo "$TABLE_DATABASE"')
+                  + function + ' "$@" || exit 1; [ -z "${TABLE_DATABASE:-}" ] || echo "$TABLE_DATABASE"')
         full = dict(os.environ, REPO=self.repo, **(env or {}))
         return subprocess.run(["ip", "netns", "exec", self.ns[host], "bash", "-c", script, "_"] + list(args),
                               env=full, check=True, stdout=subprocess.PIPE, text=True).stdout.strip()

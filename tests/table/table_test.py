@@ -94,7 +94,7 @@ class Table:
 
     def services(self, function, *args, env=None):
         script = ('source "$REPO/scripts/common.sh"; source "$REPO/scripts/table-services.sh"; '
-                  + function + ' "$@"; [ -z "${TABLE_DATABASE:-}" ] || echo "$TABLE_DATABASE"')
+                  + function + ' "$@" || exit 1; [ -z "${TABLE_DATABASE:-}" ] || echo "$TABLE_DATABASE"')
         full = dict(os.environ, REPO=self.repo, **(env or {}))
         out = subprocess.run(["bash", "-c", script, "_"] + list(args), env=full, check=True,
                              stdout=subprocess.PIPE, text=True)
@@ -443,6 +443,13 @@ def main():
     status, data, headers = t.request("GET", "/api/tables/shipped", headers={"Origin": "https://other.example"},
                                       direct=True)
     check("Access-Control-Allow-Origin" not in headers, "no CORS for an origin not listed")
+    # Through nginx's cache: an answer kept for one origin is not given to another.
+    seen = []
+    for origin in (None, "https://club.example", "https://other.example", "https://club.example"):
+        _, _, headers = t.request("GET", "/api/tables/shipped?limit=7", headers={"Origin": origin} if origin else {})
+        seen.append(headers.get("Access-Control-Allow-Origin"))
+    check(seen == [None, "https://club.example", None, "https://club.example"],
+          "nginx's cached table answers keep each origin's CORS (%s)" % seen)
     status, data, _ = t.request("DELETE", "/api/players/me", key=alice)
     check(status == 200, "DELETE /api/players/me (%d %s)" % (status, data[:80]))
     left = t.psql("SELECT count(*) FROM rounds r JOIN players p USING (key_hash) "
