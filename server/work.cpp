@@ -337,7 +337,7 @@ int main(int argc, char** argv)
     settings.scratch = options.text("scratch", "/tmp");
     settings.baseCpuMs = options.number("base-cpu-ms", 2000, 1, 3600000, error);
     settings.framesPerCpuSecond = options.number("frames-per-cpu-second", 10000, 1, 100000000, error);
-    settings.memoryMib = options.number("memory-mib", 256, 16, 65536, error);
+    settings.memoryMib = options.number("memory-mib", 256, 1, 65536, error);
     settings.attempts = options.number("attempts", 3, 1, 100, error);
     settings.leaseMarginMs = options.number("lease-margin-ms", 10000, 0, 3600000, error);
     settings.untilIdle = options.has("until-idle");

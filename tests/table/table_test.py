@@ -539,6 +539,15 @@ def main():
     check(v.get("status") == "checked" and t.workers["tight"].poll() is None,
           "the worker goes on and checks the next round (%s)" % v.get("status"))
     t.stop_worker("tight")
+    # Too little memory for any check to start: each try ends without a
+    # verdict, the lease passes on, and the round is refused when its tries
+    # are used up, while the worker goes on.
+    t.start_worker("starved", "--memory-mib", "2", "--attempts", "2")
+    status, starved = t.send(with_name(demo, "STARVED"), new_key())
+    v = t.verdict(starved["id"], 60)
+    check(v.get("status") == "refused" and "did not finish in 2 tries" in v.get("reason", "")
+          and t.workers["starved"].poll() is None, "a round no check can finish is refused after its tries (%s)" % v)
+    t.stop_worker("starved")
 
     print("== faults: the server restarted with rounds queued")
     queued = [t.send(with_name(demo, "RS%d" % i), new_key())[1]["id"] for i in range(3)]
