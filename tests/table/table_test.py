@@ -105,12 +105,20 @@ class Table:
                              stdout=subprocess.PIPE, text=True)
         return out.stdout.strip()
 
-    def start_server(self, *extra):
+    def start_server(self, *extra, from_file=False):
         log = open(os.path.join(self.dir, "server-%d.log" % len(self.servers)), "w")
-        p = subprocess.Popen([os.path.join(self.build, "server", "shoalward-table-server"),
-                              "--database", self.database, "--world", self.world,
-                              "--listen", "127.0.0.1:%d" % self.server_port,
-                              "--rounds-per-hour", "25", "--origin", "https://club.example"] + list(extra),
+        settings = ["--database", self.database, "--world", self.world, "--listen",
+                    "127.0.0.1:%d" % self.server_port, "--rounds-per-hour", "25", "--origin",
+                    "https://club.example"] + list(extra)
+        if from_file:
+            # The same settings as a host's config file: "name value" lines.
+            path = os.path.join(self.dir, "server.conf")
+            with open(path, "w") as f:
+                f.write("# the test's server\n\n")
+                for name, value in zip(settings[::2], settings[1::2]):
+                    f.write("%s %s\n" % (name[2:], value))
+            settings = ["--config", path]
+        p = subprocess.Popen([os.path.join(self.build, "server", "shoalward-table-server")] + settings,
                              stdout=log, stderr=subprocess.STDOUT)
         self.servers.append(p)
         self.wait_for(lambda: self.request("GET", "/healthz", direct=True)[0] == 200, "the server answers")
@@ -549,10 +557,10 @@ def main():
           and t.workers["starved"].poll() is None, "a round no check can finish is refused after its tries (%s)" % v)
     t.stop_worker("starved")
 
-    print("== faults: the server restarted with rounds queued")
+    print("== faults: the server restarted with rounds queued (its settings from a config file)")
     queued = [t.send(with_name(demo, "RS%d" % i), new_key())[1]["id"] for i in range(3)]
     t.stop_server()
-    t.start_server()
+    t.start_server(from_file=True)
     t.start_worker("w3")
     check(all(t.verdict(i, 30)["status"] == "checked" for i in queued), "the queued rounds are checked after it")
     t.stop_worker("w3")
