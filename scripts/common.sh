@@ -39,10 +39,12 @@ ensure_packages() {
 # apt may pick the classic SDL 1.2 build, which cannot scale a window. The
 # picture generator writes the desktop icons with libpng. The game links libX11
 # itself, to leave cleanly when the X server goes away. shoalward-replay films
-# rounds into GIF pictures with giflib.
+# rounds into GIF pictures with giflib, and sends them to a world table with
+# libcurl, reading its answers with nlohmann-json.
 PLAY_PACKAGES=(
     build-essential cmake pkg-config
     libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libpng-dev libx11-dev libgif-dev
+    libcurl4-openssl-dev nlohmann-json3-dev
 )
 
 # What scripts/package needs: dpkg-shlibdeps (dpkg-dev) for the dependencies.

@@ -8,6 +8,7 @@
 //                                    when that is the header's result
 //   shoalward-replay --watch FILE    shows the replay in a window
 //   shoalward-replay --gif FILE OUT  writes its last round as an animated GIF
+//   shoalward-replay --send URL FILE sends it to a world table, prints the verdict
 //
 // The game's world files come from the folder of this program when they are
 // there (a build's runtime folder), else from the installed game's data.
@@ -15,6 +16,7 @@
 #include "replay/file.h"
 #include "shell/game.h"
 #include "shell/replays.h"
+#include "shell/replaysend.h"
 #if SHOALWARD_GIF
 #include "shell/replaygif.h"
 #endif
@@ -156,6 +158,9 @@ int filmToGif(const char* path, const char* out)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--send") == 0) {
+        return sendCommand(argc - 2, argv + 2);
+    }
     if (argc == 2 && argv[1][0] != '-') {
         // A check draws nothing and plays nothing: SDL's dummy drivers.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -175,6 +180,7 @@ int main(int argc, char** argv)
         return filmToGif(argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: shoalward-replay FILE\n       shoalward-replay --watch FILE\n"
-                         "       shoalward-replay --gif FILE OUT.gif\n");
+                         "       shoalward-replay --gif FILE OUT.gif\n"
+                         "       shoalward-replay --send URL FILE [--wait SECONDS]\n");
     return usageError;
 }
