@@ -21,6 +21,7 @@ import json
 import os
 import re
 import secrets
+import shutil
 import signal
 import socket
 import struct
@@ -376,6 +377,33 @@ def main():
         check(v.get("status") == "checked" and {k: v.get(k) for k in want} == want
               and want == header_result(two), "%s's round (%s) is checked here to its result %s (%s)"
               % (name, os.path.basename(emulator[0]) if emulator else "native", want, v.get("status")))
+
+    print("== shoalward-replay --send, through nginx")
+    # A runtime folder of its own, so that the key the tool makes there is this run's.
+    desk = os.path.join(fixtures, "desktop")
+    shutil.copytree(os.path.join(build, "game"), desk, ignore=shutil.ignore_patterns("table-key", "topten",
+                                                                                    "replays"))
+    url = "http://127.0.0.1:%d" % t.nginx_port
+    kept = os.path.join(fixtures, "desk.swr")
+    with open(kept, "wb") as f:
+        f.write(with_name(three, "DESK"))
+    sent_by_tool = subprocess.run([os.path.join(desk, "shoalward-replay"), "--send", url, kept],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    listed = [e for e in t.table() if e["name"] == "DESK"]
+    check(sent_by_tool.returncode == 0 and listed and "place %d" % listed[0]["place"] in sent_by_tool.stdout
+          and "scored %d" % header_result(three)["score"] in sent_by_tool.stdout,
+          "the tool's round is checked and it prints the place (%r)" % sent_by_tool.stdout.strip()[-120:])
+    key_file = os.path.join(desk, "table-key")
+    key_mode = os.stat(key_file).st_mode & 0o777 if os.path.exists(key_file) else None
+    check(key_mode == 0o600 and t.psql("SELECT count(*) FROM players WHERE key_hash = sha256(decode('%s', 'hex'))"
+                                       % open(key_file).read().strip()) == "1",
+          "its key file (mode %s) is the player the table knows by the key's digest" % oct(key_mode or 0))
+    with open(kept, "wb") as f:
+        f.write(with_name(two, "ALICE"))
+    held = subprocess.run([os.path.join(desk, "shoalward-replay"), "--send", url, kept],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    check(held.returncode != 0 and "held by another player" in held.stdout and len(held.stdout.splitlines()) == 1,
+          "a name held by another key: one line and a failing status (%r)" % held.stdout.strip())
 
     print("== hostile submissions")
     carol = new_key()
