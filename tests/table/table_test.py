@@ -587,10 +587,18 @@ def main():
 
     print("== faults: the server restarted with rounds queued (its settings from a config file)")
     queued = [t.send(with_name(demo, "RS%d" % i), new_key())[1]["id"] for i in range(3)]
+    # Two keys' rounds under one new name, both queued before either is
+    # checked: the first checked takes the name, the check refuses the other.
+    racing = [t.send(with_name(body, "RACE"), new_key()) for body in (demo, two)]
     t.stop_server()
     t.start_server(from_file=True)
     t.start_worker("w3")
     check(all(t.verdict(i, 30)["status"] == "checked" for i in queued), "the queued rounds are checked after it")
+    raced = [t.verdict(shown.get("id", 0), 30) for _, shown in racing]
+    check([s for s, _ in racing] == [202, 202] and [v.get("status") for v in raced] == ["checked", "refused"]
+          and raced[1].get("reason") == "the name is held by another player",
+          "one new name from two keys: the first round checked takes it (%s)"
+          % [(v.get("status"), v.get("reason")) for v in raced])
     t.stop_worker("w3")
 
     print("== every round got one verdict")
