@@ -352,12 +352,15 @@ def main():
           "the same file again answers the round already known, whoever sends it (%s)" % (again,))
     status, data, _ = t.request("GET", "/api/rounds/%d/replay" % sent["BOB"])
     check(status == 200 and data == with_name(two, "BOB"), "a round's replay comes back byte for byte")
-    slow = patched(with_name(demo, "SLOW"), SPEED_AT, bytes([85]))
-    status, shown = t.send(slow, alice)
-    v = t.verdict(shown.get("id", 0))
-    check(v.get("status") == "checked" and v.get("speed") == 85, "a round at 85%% is checked at 85 (%s)" % v)
-    check([e["name"] for e in t.table(speed=85)] == ["SLOW"] and "SLOW" not in [e["name"] for e in t.table()],
-          "a slower round is listed in its own table only")
+    for speed in (85, 70):
+        name = "SLOW%d" % speed
+        status, shown = t.send(patched(with_name(demo, name), SPEED_AT, bytes([speed])), alice)
+        v = t.verdict(shown.get("id", 0))
+        check(v.get("status") == "checked" and v.get("speed") == speed,
+              "a round at %d%% is checked at %d (%s)" % (speed, speed, v.get("speed")))
+    listed = {speed: [e["name"] for e in t.table(speed=speed)] for speed in (100, 85, 70)}
+    check(listed[85] == ["SLOW85"] and listed[70] == ["SLOW70"] and not any(n.startswith("SLOW") for n in listed[100]),
+          "each slower round is listed in its own speed's table only (%s)" % listed)
 
     print("== rounds recorded on the ARM builds, under qemu")
     builds = cross_builds(t.repo)
