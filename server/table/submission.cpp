@@ -42,14 +42,14 @@ Examined examineRound(const uint8_t* bytes, size_t size, const std::vector<KeptW
         out.reason = why;
         return out;
     }
-    // Every running frame ends its poll with one that finds nothing, and the
-    // log keeps those: a claim of more frames than the input's empty polls
-    // cannot be a round the game played.
+    // Every running frame takes at least one item of the log: its poll ends
+    // on one that finds nothing, or on the press that ends the round (the
+    // quit chord's second shoulder, say, after which the frame polls no
+    // more). A claim of more frames than that cannot be a round the game
+    // played, and would only buy a long check.
     uint64_t polls = 0;
     for (uint8_t item : out.replay.input) {
-        if (item >= inputEmptyPolls) {
-            polls += item - inputEmptyPolls + 1u;
-        }
+        polls += item >= inputEmptyPolls ? item - inputEmptyPolls + 1u : 1u;
     }
     if (h.runningFrames > polls) {
         std::snprintf(why, sizeof why, "claims %u running frames, but its input makes at most %" PRIu64,
