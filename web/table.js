@@ -166,6 +166,22 @@
 
   // --- sending ---
 
+  // The replay header's name and result (src/replay/format.h).
+  var NAME_AT = 46, NAME_BYTES = 10, RESULT_AT = 56;
+
+  function headerOf(bytes) {
+    if (bytes.length < RESULT_AT + 8) return null;
+    var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    var name = '';
+    for (var i = NAME_AT; i < NAME_AT + NAME_BYTES && bytes[i] !== 0; i++) name += String.fromCharCode(bytes[i]);
+    return {name: name, score: view.getInt16(RESULT_AT, true), kills: view.getInt16(RESULT_AT + 2, true),
+            frames: view.getInt16(RESULT_AT + 6, true)};
+  }
+
+  // The file to send: the best table entry's, or the last round's. The last
+  // round's file is kept before the player names the round, so when that
+  // round entered the table its entry's file (the same round, with the name
+  // the table lists it under) goes instead.
   function keptFile(which) {
     var names;
     try {
@@ -173,11 +189,18 @@
     } catch (e) {
       return null;
     }
-    if (which === 'last') return names.indexOf('last.swr') >= 0 ? 'last.swr' : null;
     var entries = names.filter(function(n) { return ENTRY.test(n); }).sort(function(a, b) {
       return Number(ENTRY.exec(b)[1]) - Number(ENTRY.exec(a)[1]);
     });
-    return entries.length > 0 ? entries[0] : null;
+    if (which !== 'last') return entries.length > 0 ? entries[0] : null;
+    if (names.indexOf('last.swr') < 0) return null;
+    var last = headerOf(FS.readFile(FOLDER + '/last.swr'));
+    if (last && last.name === '') {
+      var prefix = last.score + '-' + last.kills + '-' + last.frames + '-';
+      var named = entries.filter(function(n) { return n.indexOf(prefix) === 0; });
+      if (named.length > 0) return named[0];
+    }
+    return 'last.swr';
   }
 
   function reasonOf(response) {
@@ -225,6 +248,11 @@
       return;
     }
     var bytes = FS.readFile(FOLDER + '/' + name);
+    var header = headerOf(bytes);
+    if (header && header.name === '') {
+      say('The last round has no name: only a round named in the high-score table can go to the world table.');
+      return;
+    }
     if (bytes.length > MOST_BYTES) {
       say('This replay is too long for the world table (' + bytes.length + ' bytes).');
       return;
