@@ -83,7 +83,13 @@ write_nginx_conf() {
     local upstreams="" u
     for u in "$@"; do upstreams+="        server $u;"$'\n'; done
     local root_block="return 404;"
-    [ -n "$page" ] && root_block="root $page; index shoalward.html; gzip_static on;"
+    local panel_block=""
+    if [ -n "$page" ]; then
+        root_block="root $page; index shoalward.html; gzip_static on;"
+        # The page shows its world table panel when a table.json beside it
+        # names a server; "" is the page's own origin: this nginx.
+        panel_block="location ~ /table\\.json\$ { default_type application/json; add_header Cache-Control no-store; return 200 '{\"server\": \"\"}'; }"
+    fi
     cat >"$dir/nginx/nginx.conf" <<CONF
 worker_processes 2;
 pid $dir/nginx/nginx.pid;
@@ -138,6 +144,7 @@ $upstreams        keepalive 32;
         }
         # Files served as they are (the benchmark's yardstick).
         location /static/ { alias $dir/nginx/static/; }
+        $panel_block
         location / { $root_block }
     }
 }
