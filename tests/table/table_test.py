@@ -67,9 +67,11 @@ def header_result(body):
 class Table:
     """The services of one test run, all under BUILD/table-test."""
 
-    def __init__(self, repo, build, checker):
+    def __init__(self, repo, build, checker, folder="table-test"):
         self.repo, self.build, self.checker = repo, build, checker
-        self.dir = os.path.join(build, "table-test")
+        # Each user of the services has a folder of its own under BUILD, so
+        # that the browser stage's table and this stage's run side by side.
+        self.dir = os.path.join(build, folder)
         subprocess.run(["rm", "-rf", self.dir], check=True)
         os.makedirs(self.dir)
         if os.getuid() == 0:

@@ -134,7 +134,7 @@ def watched_from_the_table(t, url):
 def main():
     errors = no_server_named()
     checker = os.path.join(BUILD, 'game', 'shoalward-check')
-    t = Table(os.path.abspath(os.path.join(HERE, '..', '..')), BUILD, checker)
+    t = Table(os.path.abspath(os.path.join(HERE, '..', '..')), BUILD, checker, 'table-page-test')
     calm = ['--world', os.path.abspath(CALM_RUNTIME)]
     t.start_server(*calm)
     t.start_worker('page', *calm)
