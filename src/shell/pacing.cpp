@@ -54,6 +54,11 @@ Uint32 playFramePeriod()
     return framePeriodAtSpeed(settings.speedPercent, carry);
 }
 
+bool frameSeen()
+{
+    return frameShow.draw && runningFrameCount() >= frameShow.seenFrom;
+}
+
 namespace {
 
 // The watcher's presses, from the live keys and pads (the game's own pumps take

@@ -36,11 +36,19 @@ struct FrameShow {
     bool draw = true;
     bool swapView = false;
     const char* label = nullptr;
+    // With `draw`, the running frames before this one are not drawn, only
+    // passed as the drawing would (a replay run ahead, silent and at full
+    // speed, to the round it shows).
+    uint32_t seenFrom = 0;
+    // Off for a film: its pictures are read from the screen, never shown.
+    bool flip = true;
     // Called after every running frame and every round's last frame, drawn or
     // not: a replay filmed into a picture takes its frames here.
     void (*shown)() = nullptr;
 };
 extern FrameShow frameShow;
+// Whether the running frame under way is drawn.
+bool frameSeen();
 
 // How a replay is shown: not at all (a check), watched with its controls, as
 // the title's demo, which any press ends, or drawn as fast as it can, silent

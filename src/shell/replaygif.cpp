@@ -71,13 +71,26 @@ bool putPicture(Uint32 delayCs)
     film.blue.resize(n);
     film.indices.resize(n);
     SDL_LockSurface(s);
+    const SDL_PixelFormat& f = *s->format;
+    const int bytes = f.BytesPerPixel;
+    // Eight bits a channel (the game's screen): each channel is a byte of the
+    // pixel, read by its shift. Any other layout goes through SDL's own reading.
+    const bool wholeBytes = f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0 && f.palette == nullptr;
     for (int y = 0; y < h; ++y) {
         const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        GifByteType* red = film.red.data() + static_cast<size_t>(y) * w;
+        GifByteType* green = film.green.data() + static_cast<size_t>(y) * w;
+        GifByteType* blue = film.blue.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
             Uint32 pixel = 0;
-            std::memcpy(&pixel, row + static_cast<size_t>(x) * s->format->BytesPerPixel, s->format->BytesPerPixel);
-            const size_t i = static_cast<size_t>(y) * w + x;
-            SDL_GetRGB(pixel, s->format, &film.red[i], &film.green[i], &film.blue[i]);
+            std::memcpy(&pixel, row + static_cast<size_t>(x) * bytes, bytes);
+            if (wholeBytes) {
+                red[x] = static_cast<GifByteType>(pixel >> f.Rshift);
+                green[x] = static_cast<GifByteType>(pixel >> f.Gshift);
+                blue[x] = static_cast<GifByteType>(pixel >> f.Bshift);
+            } else {
+                SDL_GetRGB(pixel, s->format, &red[x], &green[x], &blue[x]);
+            }
         }
     }
     SDL_UnlockSurface(s);
@@ -161,7 +174,7 @@ bool filmReplay(const Replay& replay, const char* out, char* why, size_t whySize
     char label[sizeof watch.label];
     std::snprintf(label, sizeof label, "REPLAY %s", replay.header.name);
     frameShow.shown = takePicture;
-    outcome = playReplay(replay, ReplayShow::Filmed, ok ? label : "");
+    outcome = playReplay(replay, ReplayShow::Filmed, ok ? label : "", film.from);
     frameShow.shown = nullptr;
     ok = ok && !film.failed && outcome.end == ReplayEnd::Played;
     const int gifError = film.gif->Error;

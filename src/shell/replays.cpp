@@ -179,13 +179,18 @@ uint8_t openingFlags()
                                 (game.rightHeld != 0 ? openingRightHeld : 0));
 }
 
-ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label)
+ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label, uint32_t showFrom)
 {
     watch = Watch{};
     watch.show = show;
     std::snprintf(watch.label, sizeof watch.label, "%s", label);
     const FrameShow shownBefore = frameShow;
-    frameShow = FrameShow{show != ReplayShow::Headless, false, watch.label, shownBefore.shown};
+    frameShow = FrameShow{};
+    frameShow.draw = show != ReplayShow::Headless;
+    frameShow.label = watch.label;
+    frameShow.seenFrom = showFrom;
+    frameShow.flip = show != ReplayShow::Filmed;
+    frameShow.shown = shownBefore.shown;
     startFeeding(replay);
     placeWorldFrom(replay.header.seed);
     stepOpeningView();

@@ -34,8 +34,10 @@ struct ReplayOutcome {
 };
 
 // Plays `replay` from its seed through the game's own frames. The world is
-// placed anew from the replay's seed; the caller puts its own state back.
-ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label);
+// placed anew from the replay's seed; the caller puts its own state back. A
+// shown replay is drawn from running frame `showFrom` on: the frames before it
+// run unseen, silent and at full speed, their digests checked as ever.
+ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label, uint32_t showFrom = 0);
 // True when a played replay's result is the one its header gives.
 bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome);
 // Why a played replay does not check, in one line without the file's path
