@@ -6,11 +6,16 @@
 // times as fast while B is held, stopped while paused) or none for a check.
 #pragma once
 
+#include "sound/sound.h"
+
 #include <SDL.h>
 
 #include <cstdint>
 
 inline constexpr Uint32 framePeriod = 55; // ms; frames are paced two per period
+// A watched round ends on its game-over box, held this long for its score to
+// be read (a film holds its last picture as long).
+inline constexpr Uint32 closingBoxMs = 3000;
 
 extern Uint32 nextFrameDue;
 
@@ -66,6 +71,8 @@ struct Watch {
     bool lastRoundClosed = false;
     bool broken = false;
     char label[24] = "";
+    // The sound of the round shown, while the rounds before it run silent.
+    SoundOutput heardAs = SoundOutput::Mixer;
 };
 extern Watch watch;
 

@@ -7,7 +7,6 @@
 #include "replay/session.h"
 #include "shell/pacing.h"
 #include "shell/replays.h"
-#include "world/world.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>
@@ -29,10 +28,6 @@ constexpr int framesPerPicture = 3;
 constexpr double frameMs = framePeriod / 2.0;
 
 struct Film {
-    // The headless pass: where the last round starts.
-    int lastFrameCount = -1;
-    uint32_t lastRoundStart = 0;
-    // The drawn pass.
     GifFileType* gif = nullptr;
     uint32_t from = 0;
     uint32_t filmed = 0;  // frames of the last round drawn so far
@@ -42,14 +37,6 @@ struct Film {
 };
 
 Film film;
-
-void noteRoundStart()
-{
-    if (game.frameCount < film.lastFrameCount || film.lastFrameCount < 0) {
-        film.lastRoundStart = runningFrameCount();
-    }
-    film.lastFrameCount = game.frameCount;
-}
 
 bool putLoopForEver(GifFileType* gif)
 {
@@ -146,9 +133,8 @@ void takePicture()
 bool filmReplay(const Replay& replay, const char* out, char* why, size_t whySize)
 {
     film = Film{};
-    frameShow.shown = noteRoundStart;
-    ReplayOutcome outcome = playReplay(replay, ReplayShow::Headless, "");
-    frameShow.shown = nullptr;
+    uint32_t lastRoundStart = 0;
+    ReplayOutcome outcome = checkReplayAhead(replay, lastRoundStart);
     if (replayDisagreement(replay, outcome, why, whySize)) {
         return false;
     }
@@ -167,7 +153,7 @@ bool filmReplay(const Replay& replay, const char* out, char* why, size_t whySize
         return false;
     }
     EGifSetGifVersion(film.gif, true);
-    film.from = film.lastRoundStart;
+    film.from = lastRoundStart;
     bool ok = EGifPutScreenDesc(film.gif, screenWidth * scale, screenHeight * scale, 8, 0, nullptr) == GIF_OK &&
               putLoopForEver(film.gif);
 
