@@ -30,8 +30,9 @@ constexpr double frameMs = framePeriod / 2.0;
 struct Film {
     GifFileType* gif = nullptr;
     uint32_t from = 0;
-    uint32_t filmed = 0;  // frames of the last round drawn so far
-    Uint32 writtenCs = 0; // the delays written so far
+    uint32_t filmed = 0;    // frames of the last round drawn so far
+    uint32_t lastShown = 0; // the running frame of the last frame drawn
+    Uint32 writtenCs = 0;   // the delays written so far
     bool failed = false;
     std::vector<GifByteType> red, green, blue, indices, line;
 };
@@ -114,10 +115,17 @@ bool putPicture(Uint32 delayCs)
 }
 
 // After each frame of the drawn pass: every third frame of the last round is
-// a picture.
+// a picture, and the film ends on the round's game-over box, held as a watched
+// round holds it (the frame that closes a round runs no running frame).
 void takePicture()
 {
     if (film.failed || runningFrameCount() < film.from) {
+        return;
+    }
+    const bool closing = film.filmed > 0 && runningFrameCount() == film.lastShown;
+    film.lastShown = runningFrameCount();
+    if (closing) {
+        film.failed = !putPicture(closingBoxMs / 10);
         return;
     }
     if (film.filmed % framesPerPicture == 0) {
