@@ -143,7 +143,8 @@ int check(const char* path, ReplayShow show)
     startHeadless(replay.header.seed);
     int status = 0;
     if (show == ReplayShow::Watched && foundNoDisplay()) {
-        // Nothing to watch on: the game's own line, and a failed start.
+        // Departure: no-display. Nothing to watch on: the game's own line,
+        // and a failed start, where the watch ran unseen and ended with 0.
         std::fputs("Init err: no display found.\n", stderr);
         status = checkFailed;
     } else if (show == ReplayShow::Watched) {
