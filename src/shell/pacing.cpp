@@ -63,6 +63,7 @@ namespace {
 
 // How often the rounds run unseen look at the watcher's presses.
 constexpr uint32_t unseenFramesBetweenLooks = 256;
+constexpr uint32_t headlessFramesBetweenTurns = 4096;
 
 // The watcher's presses, from the live keys and pads (the game's own pumps take
 // the replay's log meanwhile).
@@ -149,7 +150,12 @@ void paceNextFrame()
         return;
     }
     if (watch.show == ReplayShow::Headless || watch.show == ReplayShow::Filmed) {
-        return; // a check or a film runs as fast as it can
+        // A check or a film runs as fast as it can; a check ahead of a watch
+        // in the page still gives the page its turn now and then.
+        if (watch.show == ReplayShow::Headless && runningFrameCount() % headlessFramesBetweenTurns == 0) {
+            gameDelay(0);
+        }
+        return;
     }
     if (runningFrameCount() + 1 < frameShow.seenFrom) {
         // The rounds before the one shown run as fast as they go; now and
