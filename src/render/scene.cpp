@@ -70,7 +70,7 @@ void drawSpriteFrame(SDL_Surface* sheet, const SDL_Rect& frame, SDL_Surface* dst
 }
 
 // Islands never steer and no rule reads their frames: their animation is the
-// drawing's own.
+// drawing's own. Without a surface the frames move on and nothing is drawn.
 void drawIslands(SDL_Surface* dst, SDL_Surface* sheet)
 {
     for (int i = 0; i < game.islandCount; ++i) {
@@ -80,11 +80,21 @@ void drawIslands(SDL_Surface* dst, SDL_Surface* sheet)
             continue;
         }
         const Sprite& sprite = game.sprites[island.sprite];
-        SDL_Rect src = sprite.frames[frameToDraw(island.frame, sprite)];
-        SDL_Rect at = screenPointOf(box);
-        SDL_BlitSurface(sheet, &src, dst, &at);
+        if (dst != nullptr) {
+            SDL_Rect src = sprite.frames[frameToDraw(island.frame, sprite)];
+            SDL_Rect at = screenPointOf(box);
+            SDL_BlitSurface(sheet, &src, dst, &at);
+        }
         advanceAnimation(island.frame, island.frameTick, sprite);
     }
+}
+
+void advanceOceanScroll()
+{
+    const int direction = game.currents[playerFish().currentIndex].direction;
+    const ScrollSense sense = scrollSenseOf(direction);
+    game.scrollX = snapOffset(static_cast<int16_t>(game.scrollX + sense.x * game.scrollStep), oceanWidth);
+    game.scrollY = snapOffset(static_cast<int16_t>(game.scrollY + sense.y * game.scrollStep), oceanHeight);
 }
 
 // The school, the player fish and the predators in view, as the frame step
@@ -109,12 +119,15 @@ void drawScene()
     drawWorld(screen, spriteSheet);
 }
 
+void passSceneUnseen()
+{
+    advanceOceanScroll();
+    drawIslands(nullptr, nullptr);
+}
+
 void scrollOcean(SDL_Surface* dst, SDL_Surface* picture)
 {
-    const int direction = game.currents[playerFish().currentIndex].direction;
-    const ScrollSense sense = scrollSenseOf(direction);
-    game.scrollX = snapOffset(static_cast<int16_t>(game.scrollX + sense.x * game.scrollStep), oceanWidth);
-    game.scrollY = snapOffset(static_cast<int16_t>(game.scrollY + sense.y * game.scrollStep), oceanHeight);
+    advanceOceanScroll();
 
     // Four pieces so that screen pixel (X, Y) shows picture pixel
     // ((X - sx) mod 320, (Y - sy) mod 240); at an offset of 0 or the far end two are empty.

@@ -14,6 +14,10 @@ inline constexpr int playerScreenX = 156;
 inline constexpr int playerScreenY = 116;
 
 void drawScene();
+// A scene frame nobody sees (a replay run ahead to the round it shows): the
+// ocean's scroll and the islands' animation move on as if it were drawn, so
+// that the frames shown afterwards look as they did when the round was played.
+void passSceneUnseen();
 void scrollOcean(SDL_Surface* dst, SDL_Surface* picture);
 void drawWorld(SDL_Surface* dst, SDL_Surface* sheet);
 

@@ -6,6 +6,7 @@
 #include "replay/digest.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +28,9 @@ struct SessionLog {
     std::vector<uint32_t> digests;
     bool roundEnded = false;
     RoundMark lastRound{};
+    // Past the longest replay a file may hold: nothing more is logged, and no
+    // round ending from here on has a replay.
+    bool full = false;
 };
 
 struct Feed {
@@ -40,6 +44,22 @@ struct Feed {
 SessionLog session;
 Feed feed;
 uint32_t frames = 0;
+
+// Departure: replay-bound. A session may run longer than a replay file can
+// hold (its frames count the paused ones too: some thirty hours paused). The
+// log stops there with one line, so that no replay is ever written that the
+// reader refuses; the rounds go on and the table keeps them, without a replay.
+void noteFullAt(bool overBound)
+{
+    if (!overBound || session.full) {
+        return;
+    }
+    session.full = true;
+    session.roundEnded = false;
+    std::fputs("The session has grown past the longest replay a file holds: its rounds from here on have no "
+               "replay\n",
+               stderr);
+}
 
 // The empty-poll item at the end of the log, when there is one to extend.
 bool extendEmptyRun()
@@ -98,7 +118,7 @@ void startRecordingFrames(uint8_t opening)
 
 bool recording()
 {
-    return session.on && !session.held && !feeding();
+    return session.on && !session.held && !session.full && !feeding();
 }
 
 void holdRecording(bool held)
@@ -109,6 +129,10 @@ void holdRecording(bool held)
 void recordInput(uint8_t code)
 {
     if (!recording()) {
+        return;
+    }
+    noteFullAt(session.input.size() >= replayMaxInputBytes);
+    if (session.full) {
         return;
     }
     session.input.push_back(code);
@@ -128,7 +152,10 @@ void recordEmptyPoll()
         return;
     }
     if (!extendEmptyRun()) {
-        session.input.push_back(inputEmptyPolls);
+        noteFullAt(session.input.size() >= replayMaxInputBytes);
+        if (!session.full) {
+            session.input.push_back(inputEmptyPolls);
+        }
     }
 }
 
@@ -191,6 +218,9 @@ void beginRunningFrame()
 {
     ++frames;
     session.resting = false;
+    if (recording()) {
+        noteFullAt(frames > replayMaxFrames);
+    }
 }
 
 void endRunningFrame()

@@ -168,12 +168,26 @@ namespace {
 // two without touching the rules' view), and a replay's label over it.
 void drawFrameView()
 {
-    if ((game.mapView != 0) != frameShow.swapView) {
+    const bool map = (game.mapView != 0) != frameShow.swapView;
+    if (!frameSeen()) {
+        if (!map) {
+            passSceneUnseen();
+        }
+        return;
+    }
+    if (map) {
         drawMinimap(screen);
     } else {
         drawScene();
     }
     drawReplayLabel();
+}
+
+void flipScreen()
+{
+    if (frameShow.flip) {
+        SDL_Flip(screen);
+    }
 }
 
 } // namespace
@@ -189,6 +203,8 @@ PumpResult runFrame()
                 drawFrameView();
                 pausedViewSpoiled = false;
             }
+        }
+        if (frameSeen()) {
             drawMessageBox();
             drawText(screen, 128, 95, "PAUSED", -1, StyleMessage);
             if (!feeding()) {
@@ -197,7 +213,7 @@ PumpResult runFrame()
                 drawPromptUnderMessage(ButtonA);
             }
             drawReplayLabel();
-            SDL_Flip(screen);
+            flipScreen();
         }
     } else {
         if (!feeding()) {
@@ -206,7 +222,9 @@ PumpResult runFrame()
         stepFrame();
         if (frameShow.draw) {
             drawFrameView();
-            SDL_Flip(screen);
+            if (frameSeen()) {
+                flipScreen();
+            }
         }
     }
     if (frameShow.shown != nullptr) {
@@ -221,10 +239,12 @@ void closeRound()
 {
     // With the player fish dead this frame shows the game-over overlay.
     settleSceneFrame();
-    if (frameShow.draw) {
+    if (frameSeen()) {
         drawScene();
         drawReplayLabel();
-        SDL_Flip(screen);
+        flipScreen();
+    } else if (frameShow.draw) {
+        passSceneUnseen();
     }
     if (frameShow.shown != nullptr) {
         frameShow.shown();

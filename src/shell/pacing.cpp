@@ -54,7 +54,16 @@ Uint32 playFramePeriod()
     return framePeriodAtSpeed(settings.speedPercent, carry);
 }
 
+bool frameSeen()
+{
+    return frameShow.draw && runningFrameCount() >= frameShow.seenFrom;
+}
+
 namespace {
+
+// How often the rounds run unseen look at the watcher's presses.
+constexpr uint32_t unseenFramesBetweenLooks = 256;
+constexpr uint32_t headlessFramesBetweenTurns = 4096;
 
 // The watcher's presses, from the live keys and pads (the game's own pumps take
 // the replay's log meanwhile).
@@ -141,7 +150,21 @@ void paceNextFrame()
         return;
     }
     if (watch.show == ReplayShow::Headless || watch.show == ReplayShow::Filmed) {
-        return; // a check or a film runs as fast as it can
+        // A check or a film runs as fast as it can; a check ahead of a watch
+        // in the page still gives the page its turn now and then.
+        if (watch.show == ReplayShow::Headless && runningFrameCount() % headlessFramesBetweenTurns == 0) {
+            gameDelay(0);
+        }
+        return;
+    }
+    if (runningFrameCount() + 1 < frameShow.seenFrom) {
+        // The rounds before the one shown run as fast as they go; now and
+        // then the watcher may still leave, and the page gets its turn.
+        if (runningFrameCount() % unseenFramesBetweenLooks == 0) {
+            takeWatcherControls();
+            gameDelay(0);
+        }
+        return;
     }
     takeWatcherControls();
     bool shownPaused = false;
@@ -167,12 +190,36 @@ bool replayStops()
            runningFrameCount() > fed.target;
 }
 
+namespace {
+
+bool watchedShow()
+{
+    return watch.show == ReplayShow::Watched || watch.show == ReplayShow::Demo;
+}
+
+// The box that closes the round shown stays for its score to be read; a leave
+// ends it sooner, and the round still counts as played to its end.
+void holdClosingBox()
+{
+    const Uint32 until = gameTicks() + closingBoxMs;
+    while (!watch.left && gameTicks() < until) {
+        gameDelay(idlePollMs);
+        takeWatcherControls();
+    }
+    watch.left = false;
+}
+
+} // namespace
+
 void endFedRound()
 {
     const uint32_t target = feedState().target;
     if (runningFrameCount() >= target) {
         watch.lastRoundClosed = runningFrameCount() == target;
         watch.broken = !watch.lastRoundClosed;
+        if (watch.lastRoundClosed && watchedShow()) {
+            holdClosingBox();
+        }
         return;
     }
     // The log goes on: the presses the player made at the game-over box, which
@@ -196,4 +243,11 @@ void endFedRound()
         break;
     }
     watch.broken = playerFish().state == deadState;
+    if (!watch.broken && watchedShow() && runningFrameCount() + 1 == frameShow.seenFrom) {
+        // The round shown begins: heard from its first frame, as it was played.
+        soundOutput = watch.heardAs;
+        stopSound(SoundCalm);
+        stopSound(SoundSting);
+        playSoundLooped(SoundAmbient);
+    }
 }

@@ -6,11 +6,16 @@
 // times as fast while B is held, stopped while paused) or none for a check.
 #pragma once
 
+#include "sound/sound.h"
+
 #include <SDL.h>
 
 #include <cstdint>
 
 inline constexpr Uint32 framePeriod = 55; // ms; frames are paced two per period
+// A watched round ends on its game-over box, held this long for its score to
+// be read (a film holds its last picture as long).
+inline constexpr Uint32 closingBoxMs = 3000;
 
 extern Uint32 nextFrameDue;
 
@@ -36,11 +41,19 @@ struct FrameShow {
     bool draw = true;
     bool swapView = false;
     const char* label = nullptr;
+    // With `draw`, the running frames before this one are not drawn, only
+    // passed as the drawing would (a replay run ahead, silent and at full
+    // speed, to the round it shows).
+    uint32_t seenFrom = 0;
+    // Off for a film: its pictures are read from the screen, never shown.
+    bool flip = true;
     // Called after every running frame and every round's last frame, drawn or
     // not: a replay filmed into a picture takes its frames here.
     void (*shown)() = nullptr;
 };
 extern FrameShow frameShow;
+// Whether the running frame under way is drawn.
+bool frameSeen();
 
 // How a replay is shown: not at all (a check), watched with its controls, as
 // the title's demo, which any press ends, or drawn as fast as it can, silent
@@ -58,6 +71,8 @@ struct Watch {
     bool lastRoundClosed = false;
     bool broken = false;
     char label[24] = "";
+    // The sound of the round shown, while the rounds before it run silent.
+    SoundOutput heardAs = SoundOutput::Mixer;
 };
 extern Watch watch;
 

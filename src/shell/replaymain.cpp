@@ -3,20 +3,23 @@
 
 // shoalward-replay: checks a replay file by playing it again headless, or shows it.
 //
-//   shoalward-replay FILE            prints the header, replays the round and
-//                                    prints the result it makes; status 0 only
-//                                    when that is the header's result
-//   shoalward-replay --watch FILE    shows the replay in a window
-//   shoalward-replay --gif FILE OUT  writes its last round as an animated GIF
-//   shoalward-replay --send URL FILE sends it to a world table, prints the verdict
+//   shoalward-replay [--world DIR] FILE            prints the header, replays
+//                                    the round and prints the result it makes;
+//                                    status 0 only when that is the header's
+//   shoalward-replay [--world DIR] --watch FILE    shows its round in a window
+//   shoalward-replay [--world DIR] --gif FILE OUT  writes its round as an animated GIF
+//   shoalward-replay --send URL FILE [--wait SECONDS]
+//                                    sends it to a world table, prints the verdict
 //
-// The game's world files come from the folder of this program when they are
-// there (a build's runtime folder), else from the installed game's data.
+// The game's world files come from DIR, else from the folder of this program
+// when they are there (a build's runtime folder), else from the installed
+// game's data. Every path is taken from the folder the command was started in.
 #include "exit/exit.h"
 #include "replay/file.h"
 #include "shell/game.h"
 #include "shell/replays.h"
 #include "shell/replaysend.h"
+#include "shell/run.h"
 #if SHOALWARD_GIF
 #include "shell/replaygif.h"
 #endif
@@ -30,16 +33,45 @@
 #include <ctime>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int checkFailed = 1;
 constexpr int usageError = 2;
 
-// The runtime folder: this program's own, or the installed game's data
+// A path as given, made whole from the folder the command was started in, so
+// that entering the world's folder later changes nothing it names.
+std::string fromStartFolder(const char* path)
+{
+    if (path[0] == '/') {
+        return path;
+    }
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) == nullptr) {
+        return path;
+    }
+    return std::string(here) + "/" + path;
+}
+
+bool holdsWorld(const std::string& folder)
+{
+    return access((folder + "/bmp/ocean.elf").c_str(), R_OK) == 0;
+}
+
+// The world given with --world, when there is one (already whole); else the
+// runtime folder, this program's own or the installed game's data
 // (/usr/lib/games/shoalward -> /usr/share/games/shoalward).
+std::string worldFolder;
+// The replay's path as the command gave it, for its lines.
+const char* givenReplay = "";
+const char* givenOut = "";
+
 bool enterDataFolder()
 {
+    if (!worldFolder.empty()) {
+        return holdsWorld(worldFolder) && chdir(worldFolder.c_str()) == 0;
+    }
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) {
@@ -49,7 +81,7 @@ bool enterDataFolder()
     std::string folder(self);
     folder.erase(folder.rfind('/'));
     for (const std::string& candidate : {folder, folder + "/../../../share/games/shoalward"}) {
-        if (access((candidate + "/bmp/ocean.elf").c_str(), R_OK) == 0 && chdir(candidate.c_str()) == 0) {
+        if (holdsWorld(candidate) && chdir(candidate.c_str()) == 0) {
             return true;
         }
     }
@@ -79,18 +111,23 @@ int openReplay(const char* path, Replay& replay, bool printingHeader)
 {
     char why[200];
     if (!readReplayFile(path, replay, why, sizeof why)) {
-        std::fprintf(stderr, "%s: %s\n", path, why);
+        std::fprintf(stderr, "%s: %s\n", givenReplay, why);
         return checkFailed;
     }
     if (!enterDataFolder()) {
-        std::fprintf(stderr, "shoalward-replay: cannot find the game's data folder\n");
+        if (!worldFolder.empty()) {
+            std::fprintf(stderr, "shoalward-replay: %s holds no world of the game (bmp/ocean.elf)\n",
+                         worldFolder.c_str());
+        } else {
+            std::fprintf(stderr, "shoalward-replay: cannot find the game's data folder\n");
+        }
         return usageError;
     }
     if (printingHeader) {
         printHeader(replay.header);
     }
     if (!replayFitsWorld(replay, why, sizeof why)) {
-        std::fprintf(stderr, "%s: %s\n", path, why);
+        std::fprintf(stderr, "%s: %s\n", givenReplay, why);
         return checkFailed;
     }
     return 0;
@@ -107,17 +144,40 @@ int check(const char* path, ReplayShow show)
         std::printf("made by version %s, played by %s\n", replay.header.gameVersion, gameVersion());
     }
     startHeadless(replay.header.seed);
-    char label[32];
-    std::snprintf(label, sizeof label, "REPLAY %s", replay.header.name);
-    const ReplayOutcome outcome = playReplay(replay, show, label);
     int status = 0;
-    if (outcome.end == ReplayEnd::Played) {
-        std::printf("replayed: score %d kills %d saves %d frames %d (%u running frames)\n", outcome.score,
-                    outcome.killed, outcome.saved, outcome.frames, outcome.frame);
-    }
-    if (replayDisagreement(replay, outcome, why, sizeof why)) {
-        std::fprintf(stderr, "%s: %s\n", path, why);
+    if (show == ReplayShow::Watched && foundNoDisplay()) {
+        // Departure: no-display. Nothing to watch on: the game's own line,
+        // and a failed start, where the watch ran unseen and ended with 0.
+        std::fputs("Init err: no display found.\n", stderr);
         status = checkFailed;
+    } else if (show == ReplayShow::Watched) {
+        SDL_WM_SetCaption("SHOALWARD replay", "SHOALWARD replay");
+        char label[32];
+        std::snprintf(label, sizeof label, "REPLAY %s", replay.header.name);
+        ReplayOutcome outcome;
+        if (!showLastRound(replay, show, label, outcome, why, sizeof why)) {
+            std::fprintf(stderr, "%s: %s\n", givenReplay, why);
+            status = checkFailed;
+        } else if (outcome.end == ReplayEnd::Left) {
+            std::printf("left before the end; the replay checks: score %d kills %d saves %d frames %d\n",
+                        replay.header.score, replay.header.killed, replay.header.saved, replay.header.frames);
+        } else if (replayDisagreement(replay, outcome, why, sizeof why)) {
+            std::fprintf(stderr, "%s: %s\n", givenReplay, why);
+            status = checkFailed;
+        } else {
+            std::printf("replayed: score %d kills %d saves %d frames %d (%u running frames)\n", outcome.score,
+                        outcome.killed, outcome.saved, outcome.frames, outcome.frame);
+        }
+    } else {
+        const ReplayOutcome outcome = playReplay(replay, show, "");
+        if (outcome.end == ReplayEnd::Played) {
+            std::printf("replayed: score %d kills %d saves %d frames %d (%u running frames)\n", outcome.score,
+                        outcome.killed, outcome.saved, outcome.frames, outcome.frame);
+        }
+        if (replayDisagreement(replay, outcome, why, sizeof why)) {
+            std::fprintf(stderr, "%s: %s\n", givenReplay, why);
+            status = checkFailed;
+        }
     }
     // Close audio before returning: the mixer's thread must not outlive the library.
     freeSounds();
@@ -138,9 +198,10 @@ int filmToGif(const char* path, const char* out)
     startHeadless(replay.header.seed);
     const bool filmed = filmReplay(replay, out, why, sizeof why);
     if (filmed) {
-        std::printf("%s: the round of score %d, %d frames, filmed\n", out, replay.header.score, replay.header.frames);
+        std::printf("%s: the round of score %d, %d frames, filmed\n", givenOut, replay.header.score,
+                    replay.header.frames);
     } else {
-        std::fprintf(stderr, "%s: %s\n", path, why);
+        std::fprintf(stderr, "%s: %s\n", givenReplay, why);
     }
     freeSounds();
     freeWorld();
@@ -154,33 +215,77 @@ int filmToGif(const char* path, const char* out)
 #endif
 }
 
+enum class Mode : uint8_t { Check, Watch, Gif };
+
+// The program's modes: the word that picks one (none for a check), and how
+// many operands follow it.
+struct ModeWord {
+    const char* word;
+    Mode mode;
+    int operands;
+};
+constexpr ModeWord modeWords[] = {
+    {"--watch", Mode::Watch, 1},
+    {"--gif", Mode::Gif, 2},
+};
+
+void printUsage()
+{
+    std::fprintf(stderr, "usage: shoalward-replay [--world DIR] FILE\n"
+                         "       shoalward-replay [--world DIR] --watch FILE\n"
+                         "       shoalward-replay [--world DIR] --gif FILE OUT.gif\n"
+                         "       shoalward-replay --send URL FILE [--wait SECONDS]\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Sending is a tool of its own beside the checks: its own arguments.
     if (argc >= 2 && std::strcmp(argv[1], "--send") == 0) {
         return sendCommand(argc - 2, argv + 2);
     }
-    if (argc == 2 && argv[1][0] != '-') {
+    int at = 1;
+    if (at + 1 < argc && std::strcmp(argv[at], "--world") == 0) {
+        worldFolder = fromStartFolder(argv[at + 1]);
+        at += 2;
+    }
+    Mode mode = Mode::Check;
+    int operands = 1;
+    for (const ModeWord& m : modeWords) {
+        if (at < argc && std::strcmp(argv[at], m.word) == 0) {
+            mode = m.mode;
+            operands = m.operands;
+            ++at;
+        }
+    }
+    if (argc - at != operands || argv[at][0] == '-') {
+        printUsage();
+        return usageError;
+    }
+    // Every path, whole before anything else runs.
+    std::vector<std::string> paths;
+    for (int i = at; i < argc; ++i) {
+        paths.push_back(fromStartFolder(argv[i]));
+    }
+    givenReplay = argv[at];
+    givenOut = argv[argc - 1];
+    switch (mode) {
+    case Mode::Check:
         // A check draws nothing and plays nothing: SDL's dummy drivers.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        return check(argv[1], ReplayShow::Headless);
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--watch") == 0) {
+        return check(paths[0].c_str(), ReplayShow::Headless);
+    case Mode::Watch:
         // A 320x240 window is small on a desktop: three times as large, sharp.
         setenv("SDL12COMPAT_WINDOW_SCALING", "3", 0);
         setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-        return check(argv[2], ReplayShow::Watched);
-    }
-    if (argc == 4 && std::strcmp(argv[1], "--gif") == 0) {
+        return check(paths[0].c_str(), ReplayShow::Watched);
+    case Mode::Gif:
         // Drawn off screen, as fast as it goes, silent.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        return filmToGif(argv[2], argv[3]);
+        return filmToGif(paths[0].c_str(), paths[1].c_str());
     }
-    std::fprintf(stderr, "usage: shoalward-replay FILE\n       shoalward-replay --watch FILE\n"
-                         "       shoalward-replay --gif FILE OUT.gif\n"
-                         "       shoalward-replay --send URL FILE [--wait SECONDS]\n");
     return usageError;
 }

@@ -64,11 +64,28 @@ bool watchReplayFile(const char* path, ReplayShow show, const char* label)
     }
     char text[sizeof watch.label];
     std::snprintf(text, sizeof text, label, replay.header.name);
-    const ReplayOutcome outcome = playReplay(replay, show, text);
-    if (outcome.end == ReplayEnd::Disagrees || outcome.end == ReplayEnd::Broken) {
-        std::fprintf(stderr, "Replay %s stopped at frame %u: it does not agree with this game\n", path, outcome.frame);
+    ReplayOutcome outcome;
+    if (!showLastRound(replay, show, text, outcome, why, sizeof why)) {
+        std::fprintf(stderr, "Replay %s not played: %s\n", path, why);
+        return false;
     }
     return true;
+}
+
+// The running frame where the round under way began, as the check ahead
+// sees it: the round's frame count falls back at every new round.
+struct RoundStarts {
+    int16_t lastFrameCount = -1;
+    uint32_t lastStart = 0;
+};
+RoundStarts roundStarts;
+
+void noteRoundStart()
+{
+    if (game.frameCount < roundStarts.lastFrameCount || roundStarts.lastFrameCount < 0) {
+        roundStarts.lastStart = runningFrameCount();
+    }
+    roundStarts.lastFrameCount = game.frameCount;
 }
 
 // A replay file the player gave the browser page: checked as shoalward-replay
@@ -95,10 +112,15 @@ void watchGivenReplay()
     webSay(line);
     char label[sizeof watch.label];
     std::snprintf(label, sizeof label, "REPLAY %s", h.name);
-    const ReplayOutcome outcome = playReplay(replay, ReplayShow::Watched, label);
-    if (outcome.end == ReplayEnd::Left) {
-        std::snprintf(line, sizeof line, "You left %s at frame %u, before its end: its result was not checked.", whose,
-                      outcome.frame);
+    ReplayOutcome outcome;
+    if (!showLastRound(replay, ReplayShow::Watched, label, outcome, why, sizeof why)) {
+        std::snprintf(line, sizeof line, "This replay does not check: %s.", why);
+    } else if (outcome.end == ReplayEnd::Left) {
+        // Every round was checked before the round was shown.
+        std::snprintf(line, sizeof line,
+                      "You left %s before its end. It checks: score %d, %d kills, %d saves, %d frames, as its file "
+                      "says.",
+                      whose, h.score, h.killed, h.saved, h.frames);
     } else if (replayDisagreement(replay, outcome, why, sizeof why)) {
         std::snprintf(line, sizeof line, "This replay does not check: %s.", why);
     } else {
@@ -179,25 +201,37 @@ uint8_t openingFlags()
                                 (game.rightHeld != 0 ? openingRightHeld : 0));
 }
 
-ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label)
+ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label, uint32_t showFrom)
 {
     watch = Watch{};
     watch.show = show;
     std::snprintf(watch.label, sizeof watch.label, "%s", label);
     const FrameShow shownBefore = frameShow;
-    frameShow = FrameShow{show != ReplayShow::Headless, false, watch.label, shownBefore.shown};
+    frameShow = FrameShow{};
+    frameShow.draw = show != ReplayShow::Headless;
+    frameShow.label = watch.label;
+    frameShow.seenFrom = showFrom;
+    frameShow.flip = show != ReplayShow::Filmed;
+    frameShow.shown = shownBefore.shown;
     startFeeding(replay);
     placeWorldFrom(replay.header.seed);
     stepOpeningView();
     takeOpeningFlags(replay.header.opening);
     nextFrameDue = 0;
     const bool heard = show == ReplayShow::Watched || show == ReplayShow::Demo;
+    const SoundOutput soundBefore = soundOutput;
     if (heard) {
         stopSound(SoundCalm);
         stopSound(SoundSting);
-        playSoundLooped(SoundAmbient);
+        if (showFrom > 1) {
+            watch.heardAs = soundOutput;
+            soundOutput = SoundOutput::Silent; // until the round shown begins (endFedRound)
+        } else {
+            playSoundLooped(SoundAmbient);
+        }
     }
     playRounds();
+    soundOutput = soundBefore;
 
     ReplayOutcome outcome;
     const FeedState fed = feedState();
@@ -220,6 +254,32 @@ ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* labe
     frameShow = shownBefore;
     watch.show = ReplayShow::Headless;
     return outcome;
+}
+
+ReplayOutcome checkReplayAhead(const Replay& replay, uint32_t& lastRoundStart)
+{
+    roundStarts = RoundStarts{};
+    void (*const shownBefore)() = frameShow.shown;
+    const SoundOutput soundBefore = soundOutput;
+    soundOutput = SoundOutput::Silent;
+    frameShow.shown = noteRoundStart;
+    const ReplayOutcome outcome = playReplay(replay, ReplayShow::Headless, "");
+    frameShow.shown = shownBefore;
+    soundOutput = soundBefore;
+    lastRoundStart = roundStarts.lastStart;
+    return outcome;
+}
+
+bool showLastRound(const Replay& replay, ReplayShow show, const char* label, ReplayOutcome& outcome, char* why,
+                   size_t whySize)
+{
+    uint32_t start = 0;
+    outcome = checkReplayAhead(replay, start);
+    if (replayDisagreement(replay, outcome, why, whySize)) {
+        return false;
+    }
+    outcome = playReplay(replay, show, label, start);
+    return true;
 }
 
 bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome)

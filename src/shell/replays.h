@@ -34,8 +34,19 @@ struct ReplayOutcome {
 };
 
 // Plays `replay` from its seed through the game's own frames. The world is
-// placed anew from the replay's seed; the caller puts its own state back.
-ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label);
+// placed anew from the replay's seed; the caller puts its own state back. A
+// shown replay is drawn from running frame `showFrom` on: the frames before it
+// run unseen, silent and at full speed, their digests checked as ever.
+ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label, uint32_t showFrom = 0);
+// Plays `replay` headless and silent, as a check does; `lastRoundStart` is the
+// running frame where its last round (the one it is the replay of) begins.
+ReplayOutcome checkReplayAhead(const Replay& replay, uint32_t& lastRoundStart);
+// A replay shown to a player: checked ahead (every round, headless), then its
+// last round shown from its first frame to its game-over box, the rounds
+// before it run unseen. False, with the reason in `why` and nothing shown,
+// when it does not check; `outcome` is then the check's, else the showing's.
+bool showLastRound(const Replay& replay, ReplayShow show, const char* label, ReplayOutcome& outcome, char* why,
+                   size_t whySize);
 // True when a played replay's result is the one its header gives.
 bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome);
 // Why a played replay does not check, in one line without the file's path

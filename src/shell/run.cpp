@@ -34,7 +34,7 @@
 // or one that was restarting at that moment) SDL quietly falls back to its
 // offscreen video driver, and the game would run with no window: nothing to
 // see, no key to press, no way out but a signal. That is a failed start.
-static bool foundNoDisplay()
+bool foundNoDisplay()
 {
     char driver[32] = "";
     return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;

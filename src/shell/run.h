@@ -6,5 +6,8 @@
 
 // Start-up from the banner to the "SAVE THE FISH" view.
 void startUp();
+// True when SDL, started, found no display to open and fell back to drawing
+// off screen (its reason line: "Init err: no display found.").
+bool foundNoDisplay();
 // The whole game; never returns.
 [[noreturn]] void runGame();

@@ -10,8 +10,9 @@ Usage: replays.py PAGE CALM_PAGE RUNTIME CALM_RUNTIME SESSION
                 driver's two-round session)
 
 The shipped page: the native replay, given by the "Watch a replay" picker at
-the title picture, plays to the result shoalward-replay recomputes for it on
-the desktop, and the page's line says so; a replay with one input changed and
+the title picture, plays its own round to the result shoalward-replay
+recomputes for it on the desktop, ending on the round's game-over box held
+for its score to be read, and the page's line says so; a replay with one input changed and
 a file that is no replay (dropped on the page) get the checker's own reasons.
 The calm page: the native replay is refused as made on another world; then a
 round the page recorded enters the table, and "Download replay" gives the
@@ -31,11 +32,12 @@ import time
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, run_main, serve  # noqa: E402
-from play import (PAGE, CALM_PAGE, RUNTIME, SCALE, log, name_and_save, picture, score_calm_round,  # noqa: E402
-                  through_opening)
+from play import (BOX_FILL, PAGE, CALM_PAGE, RUNTIME, SCALE, boxes_exact, log, name_and_save, picture,  # noqa: E402
+                  score_calm_round, through_opening)
 
 CALM_RUNTIME, SESSION = sys.argv[4:6]
 WAITING = ('The replay plays at the title picture or the high-score table.', 'Watching ')
+SCORE_BOX = (29, 178, 131, 200)  # the game-over box's score, border corners
 
 
 def status(b):
@@ -135,11 +137,27 @@ def shipped_page(url, checker, scratch):
         give(b, SESSION, 'picker')
         b.wait_for(lambda: status(b).startswith('Watching '), 30, 'the replay did not start')
         b.key_down('b')  # four times as fast
-        said = page_verdict(b, 120 * SCALE)
+        # The watched round ends on its game-over box, which stays for its
+        # score to be read before the verdict.
+        box_seen, said = [], None
+        deadline = time.monotonic() + 120 * SCALE
+        while said is None and time.monotonic() < deadline:
+            pixels = b.canvas()
+            if pixels and boxes_exact(b, pixels, SCORE_BOX, BOX_FILL):
+                box_seen.append(time.monotonic())
+            line = status(b)
+            if line and not line.startswith(WAITING):
+                said = line
         b.key_up('b')
+        if said is None:
+            raise Failure('the page said no verdict on the replay (its line: %r)' % status(b))
         if said != checks_line(result):
             raise Failure('the natively recorded session plays in the browser to %r; the desktop: %s' % (said, result))
-        log('a natively recorded session plays in the browser to the desktop\'s result: %r' % said)
+        held = box_seen[-1] - box_seen[0] if box_seen else 0
+        if held < 1.5:
+            raise Failure('the watched round\'s game-over box showed for %.1f s before the verdict' % held)
+        log('a natively recorded session plays in the browser to the desktop\'s result: %r, its box held %.1f s'
+            % (said, held))
         b.wait_for_canvas(title, 30, 'the title after the replay')
         log('the title picture is back after the replay')
         return b.errors
