@@ -28,6 +28,9 @@ const FontStyle fontStyles[fontStyleCount] = {};
 void showPicture(SDL_Surface*, const char*) {}
 void drawPicturePrompt(PicturePrompt) {}
 void applyFullClip() {}
+// The ocean's scroll and the islands' animation of a frame nobody sees: no
+// rule reads them.
+void passSceneUnseen() {}
 
 // --- Only a drawn frame or a live player reaches these -----------------------
 

@@ -10,6 +10,8 @@
 #include "sound/sound.h"
 
 int volume = loadVolume;
+// Whatever a watcher sets it to, nothing here plays.
+SoundOutput soundOutput = SoundOutput::Silent;
 
 void playSound(int16_t, int16_t) {}
 void playSoundLooped(int16_t) {}
