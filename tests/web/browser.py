@@ -216,6 +216,11 @@ class Browser:
                                                      thrown.get('description', thrown.get('value', ''))))
         elif method == 'Log.entryAdded' and params.get('entry', {}).get('level') == 'error':
             entry = params['entry']
+            # The page looks for a table.json beside it (web/table.js), which a
+            # host that runs no world table leaves out: its 404 is no fault.
+            if entry.get('source') == 'network' and entry.get('url', '').endswith('/table.json') \
+                    and ' 404 ' in entry.get('text', ''):
+                return
             self.errors.append('log: %s %s' % (entry.get('text', ''), entry.get('url', '')))
 
     def call(self, method, **params):
