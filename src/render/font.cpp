@@ -75,10 +75,16 @@ void reloadFont()
     fontAtlas = fresh;
 }
 
+bool noteDrawnTexts = false;
+std::vector<DrawnText> drawnTexts;
+
 void drawText(SDL_Surface* dst, int x, int y, const char* text, int cursor, int style)
 {
     const FontStyle& s = fontStyles[style];
     const size_t n = std::strlen(text);
+    if (noteDrawnTexts && dst == screen) {
+        drawnTexts.push_back({x, y, text, style});
+    }
     for (size_t i = 0; i < n; ++i) {
         const int glyph = glyphFor(text[i]);
         if (glyph < 0) {
