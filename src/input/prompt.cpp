@@ -45,6 +45,12 @@ constexpr PromptPlace places[] = {
     {160, 208, StyleSmall, true, 0x051626FF, 114, 206, 206, 217},
     {312, 228, StyleTiny, false, 0x040E21FF, 255, 226, 312, 234},
     {312, 221, StyleTiny, false, 0x040E21FF, 255, 219, 312, 227},
+    // The table, FISH FOOD and the last picture centre theirs low in the
+    // middle; the title's second line sits under its continue prompt.
+    {160, 213, StyleSmall, true, 0x05132CFF, 108, 209, 212, 224},
+    {160, 215, StyleSmall, true, 0x05132CFF, 108, 211, 212, 226},
+    {160, 215, StyleSmall, true, 0x05132CFF, 108, 211, 212, 226},
+    {160, 222, StyleSmall, true, 0x051626FF, 100, 219, 220, 232},
 };
 
 // The centre message box's bottom edge and middle, and the prompt box's height.
@@ -121,8 +127,17 @@ int promptLeft(const PromptPlace& place, int length)
 
 void drawPicturePrompt(PicturePrompt picture)
 {
+    drawPictureLine(picture, pressPrompt(ButtonStart));
+}
+
+std::string tablePrompt()
+{
+    return promptName(ButtonY, promptSource()) + "  BEST ROUNDS";
+}
+
+void drawPictureLine(PicturePrompt picture, const std::string& text)
+{
     const PromptPlace& place = picturePromptPlace(picture);
-    const std::string text = pressPrompt(ButtonStart);
     const int length = static_cast<int>(text.size());
     const int left = promptLeft(place, length);
     const int right = left + length * fontStyles[place.style].glyphWidth;

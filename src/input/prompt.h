@@ -30,10 +30,17 @@ std::string promptName(int button, PromptSource source);
 // "PRESS " and that name, through the source in use.
 std::string pressPrompt(int button);
 
-// The pictures with a prompt of their own, which the game's prompt covers.
-enum class PicturePrompt : uint8_t { Brand, Title, Help, Controls };
+// The pictures' lines that name a button, which the game's own line covers:
+// the continue prompts, and the title's line of the best rounds.
+enum class PicturePrompt : uint8_t { Brand, Title, Help, Controls, Table, FishFood, LastPicture, TitleTable };
 // Draws the continue prompt over `picture` on the screen, and updates it there.
 void drawPicturePrompt(PicturePrompt picture);
+// Draws `text` in the place of `picture`'s line, covering the picture's own
+// words, and updates the screen.
+void drawPictureLine(PicturePrompt picture, const std::string& text);
+// The title's line of the best rounds: Y's name through the source in use and
+// "BEST ROUNDS".
+std::string tablePrompt();
 // Draws a box under the centre message box saying what goes on: "PRESS ENTER"
 // for a continue wait, `button`'s name for another.
 void drawPromptUnderMessage(int button);

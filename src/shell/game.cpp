@@ -88,7 +88,7 @@ void nameFinishedRound()
     holdRecording(true);
     stopSound(SoundAmbient);
     playSoundLooped(SoundCalm);
-    enterHighScore(screen);
+    enterHighScore(screen, EditorNext::NewRound);
     drainEvents();
     if (lastSaveResult != SaveResult::Saved) {
         // The player must learn that the entry is not kept before playing on.

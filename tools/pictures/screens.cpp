@@ -299,8 +299,11 @@ SDL_Surface* drawScoreFrame(const ScreenParts& parts)
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.6);
     bigCentred(parts, s, titleTop - 2, "HIGH SCORES", 4, 2);
-    const int left = tableX - 10;
-    const int right = framesEnd + 10;
+    // Wide enough for what the game draws on a row: the mark of a kept
+    // replay on the left, a speed badge on the right, and the frame round a
+    // picked entry.
+    const int left = tableX - 14;
+    const int right = framesEnd + 50;
     // The box starts under the title, which keeps clear of the top edge.
     dim(s, left, 28, right - left, 172, 0.35);
     frameBox(s, left - 1, 27, right - left + 2, 174, pale);
