@@ -151,7 +151,16 @@ void drawPictureLine(PicturePrompt picture, const std::string& text)
 
 void drawPromptUnderMessage(int button)
 {
-    const std::string text = pressPrompt(button);
+    drawLineUnderMessage(pressPrompt(button));
+}
+
+std::string pausePrompt()
+{
+    return pressPrompt(ButtonA) + "  " + promptName(ButtonSelect, promptSource()) + " SETTINGS";
+}
+
+void drawLineUnderMessage(const std::string& text)
+{
     const int width = static_cast<int>(text.size()) * fontStyles[StyleSmall].glyphWidth;
     const int left = messageMiddle - width / 2;
     const int top = messageBottom + 2;

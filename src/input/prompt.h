@@ -44,6 +44,11 @@ std::string tablePrompt();
 // Draws a box under the centre message box saying what goes on: "PRESS ENTER"
 // for a continue wait, `button`'s name for another.
 void drawPromptUnderMessage(int button);
+// The same box holding `text`.
+void drawLineUnderMessage(const std::string& text);
+// Under the PAUSED box: the button that resumes and the one that opens the
+// settings page, "PRESS A  TAB SETTINGS".
+std::string pausePrompt();
 
 // On the title, right of its box: the key that opens the settings page
 // (Select's), "TAB SETTINGS".

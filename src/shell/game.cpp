@@ -197,9 +197,10 @@ PumpResult runFrame()
             drawMessageBox();
             drawText(screen, 128, 95, "PAUSED", -1, StyleMessage);
             if (!feeding()) {
-                // Departure: key-prompts. The key that resumes, under the box;
-                // a replay's pause waits on no key.
-                drawPromptUnderMessage(ButtonA);
+                // Departure: key-prompts. The key that resumes and the one
+                // of the settings page, under the box; a replay's pause waits
+                // on no key.
+                drawLineUnderMessage(pausePrompt());
             }
             drawReplayLabel();
             SDL_Flip(screen);

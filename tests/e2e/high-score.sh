@@ -99,7 +99,8 @@ expect_text game-over 50 184 "$STYLE_HUD" "SCORE $score"
 sleep 1.5 # the game ignores the buttons for a second after the round's end
 key Escape
 wait_until "the name editor" shows_text editor 12 184 "$STYLE_MESSAGE" "ARROWS EDIT THE NAME"
-expect_text editor 34 206 "$STYLE_MESSAGE" "A TO SAVE AND EXIT"
+expect_text editor 12 198 "$STYLE_MESSAGE" "A TO SAVE AND EXIT"
+expect_text editor 12 212 "$STYLE_MESSAGE" "L AND R QUIT WITHOUT SAVING"
 for corner in "8 146" "192 146" "8 166" "192 166"; do
     expect_pixel editor "${corner% *}" "${corner#* }" 0,126,255
 done
@@ -109,7 +110,8 @@ expect_pixel editor 189 163 "$BLACK"
 [ "$(text_at editor 12 152 "$STYLE_TABLE" 9 0)" = "         " ] || fail "the name does not start empty"
 figures=$(text_at editor 91 152 "$STYLE_TABLE" 12)
 [[ $figures =~ ^"  0 "([0-9 ]{3})" "([0-9 ]{4})$ ]] || fail "the editor shows the figures '$figures'"
-[ $((BASH_REMATCH[1])) = "$saved" ] || fail "the editor shows $((BASH_REMATCH[1])) points, expected $saved"
+# The score the table keeps: no kill costs a point.
+[ $((BASH_REMATCH[1])) = $((saved - 1)) ] || fail "the editor shows $((BASH_REMATCH[1])) points, expected $((saved - 1))"
 frames=$((10#$(echo "${BASH_REMATCH[2]}" | trimmed)))
 log "name editor: $figures"
 

@@ -79,4 +79,59 @@ TEST_F(PromptTest, PlacesKeepAPromptOfThePicturesLengthWhereThePictureHasIts)
     EXPECT_EQ(promptLeft(picturePromptPlace(PicturePrompt::Help), 17), 227);
 }
 
+TEST_F(PromptTest, TheTitlesBestRoundsLineNamesTheButtonBoundToY)
+{
+    struct Case {
+        const char* what;
+        ButtonBinding y;
+        PromptSource source;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the shipped key", {{SDLK_y, SDLK_UNKNOWN}, PadY}, PromptSource::Keys, "Y  BEST ROUNDS"},
+        {"Y rebound to W", {{SDLK_w, SDLK_UNKNOWN}, PadY}, PromptSource::Keys, "W  BEST ROUNDS"},
+        {"a pad with Y on its B", {{SDLK_w, SDLK_UNKNOWN}, PadB}, PromptSource::Pad, "B  BEST ROUNDS"},
+        {"touch and the console: their Y", {{SDLK_w, SDLK_UNKNOWN}, PadB}, PromptSource::Buttons, "Y  BEST ROUNDS"},
+    };
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        settings.bindings[ButtonY] = c.y;
+        EXPECT_EQ(promptName(ButtonY, c.source) + "  BEST ROUNDS", c.line) << c.what;
+    }
+#if SHOALWARD_PADS && !defined(__EMSCRIPTEN__)
+    settings.bindings[ButtonY] = {{SDLK_w, SDLK_UNKNOWN}, PadY};
+    notePromptSource(PromptSource::Keys);
+    EXPECT_EQ(tablePrompt(), "W  BEST ROUNDS");
+#endif
+}
+
+TEST_F(PromptTest, EveryPicturesLineCoversThePicturesOwnWords)
+{
+    // The words each picture carries where the game draws its own line: the
+    // generator's centred "PRESS START" and "Y  BEST ROUNDS", 8 by 10 cells.
+    struct Case {
+        PicturePrompt picture;
+        int length, top;
+    };
+    const Case cases[] = {
+        {PicturePrompt::Table, 11, 212},
+        {PicturePrompt::FishFood, 11, 214},
+        {PicturePrompt::LastPicture, 11, 214},
+        {PicturePrompt::TitleTable, 14, 222},
+    };
+    for (const Case& c : cases) {
+        const PromptPlace& place = picturePromptPlace(c.picture);
+        const int left = 160 - c.length * 4;
+        EXPECT_LE(place.coverX1, left) << static_cast<int>(c.picture);
+        EXPECT_GE(place.coverX2, left + c.length * 8 - 1) << static_cast<int>(c.picture);
+        EXPECT_LE(place.coverY1, c.top) << static_cast<int>(c.picture);
+        EXPECT_GE(place.coverY2, c.top + 9) << static_cast<int>(c.picture);
+        // The new line lies inside the covered band.
+        EXPECT_GE(place.y, place.coverY1) << static_cast<int>(c.picture);
+        EXPECT_LE(place.y + 8, place.coverY2) << static_cast<int>(c.picture);
+    }
+    // The title's two lines do not cover each other's words.
+    EXPECT_LT(picturePromptPlace(PicturePrompt::Title).coverY2, picturePromptPlace(PicturePrompt::TitleTable).coverY1);
+}
+
 } // namespace

@@ -441,8 +441,16 @@ def swims_as_steered(b, dx, dy):
 
 def touch_through_opening(b, url, brand, title, help_page, controls):
     open_page(b, url, brand)
-    for name, expected in (('the title', title), ('the first help page', help_page),
-                           ('the second help page', controls)):
+    tap(b, 'touch-start')
+    b.wait_for_canvas(title, 30, 'the title (by touch)')
+    # The title offers Y for the best rounds: the touch controls have it too.
+    tap(b, 'touch-y')
+    b.wait_for(lambda: (lambda c: c if c and c != title else None)(b.canvas()), 30,
+               'the touch Y never opened the best rounds from the title')
+    time.sleep(0.6)
+    tap(b, 'touch-start')
+    b.wait_for_canvas(title, 30, 'the title again after the best rounds (by touch)')
+    for name, expected in (('the first help page', help_page), ('the second help page', controls)):
         tap(b, 'touch-start')
         b.wait_for_canvas(expected, 30, name + ' (by touch)')
     tap(b, 'touch-start')
