@@ -145,6 +145,7 @@ void drawPictureLine(PicturePrompt picture, const std::string& text)
     const int x2 = std::max<int>(place.coverX2, right + 1);
     boxColor(screen, static_cast<Sint16>(std::max(x1, 0)), place.coverY1, static_cast<Sint16>(std::min(x2, 319)),
              place.coverY2, place.fill);
+    forgetTextsUnder(std::max(x1, 0), place.coverY1, std::min(x2, 319), place.coverY2);
     drawText(screen, left, place.y, text.c_str(), -1, place.style);
     SDL_UpdateRect(screen, 0, 0, 0, 0);
 }

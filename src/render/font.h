@@ -67,3 +67,6 @@ struct DrawnText {
 // the checks of the screens' layout read what a screen drew from there.
 extern bool noteDrawnTexts;
 extern std::vector<DrawnText> drawnTexts;
+// A box drawn over the rectangle (x1, y1) to (x2, y2), inclusive, hid the
+// noted texts that lie wholly inside it.
+void forgetTextsUnder(int x1, int y1, int x2, int y2);

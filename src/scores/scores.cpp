@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 ScoreEntry highScores[highScoreCount] = {};
@@ -56,6 +57,7 @@ constexpr SDL_Rect underNameBox = {10, 148, 180, 16};
 // The editor's lines: redrawn on every pass, since their words follow the
 // buttons the player last used.
 constexpr int editorLinesX = 12;
+constexpr size_t editorLineChars = (screenWidth - editorLinesX - 4) / 8;
 constexpr SDL_Rect underEditorLines = {0, 182, screenWidth, 42};
 constexpr Uint32 nameBoxBorder = 0x007EFFFF; // opaque blue
 constexpr Uint32 nameBoxInside = 0x000000FF; // opaque black
@@ -190,9 +192,19 @@ EditorLines editorLines(EditorNext next)
         }
         stick = onArrows ? "ARROWS" : stick;
     }
-    return {stick + " EDIT THE NAME",
+    // Each line in the first words that fit the screen's width.
+    const auto fitting = [](std::initializer_list<std::string> words) {
+        for (const std::string& w : words) {
+            if (w.size() <= editorLineChars) {
+                return w;
+            }
+        }
+        return std::string(words.end()[-1], 0, editorLineChars);
+    };
+    const std::string shoulders = promptName(ButtonL, source) + " AND " + promptName(ButtonR, source);
+    return {fitting({stick + " EDIT THE NAME", "DIRECTION KEYS EDIT THE NAME"}),
             promptName(ButtonA, source) + (next == EditorNext::NewRound ? " TO SAVE AND PLAY" : " TO SAVE AND EXIT"),
-            promptName(ButtonL, source) + " AND " + promptName(ButtonR, source) + " QUIT WITHOUT SAVING"};
+            fitting({shoulders + " QUIT WITHOUT SAVING", shoulders + " QUIT UNSAVED"})};
 }
 
 void loadHighScores()

@@ -134,6 +134,8 @@ void playAttractRound()
     restoreOpeningSession(flags);
 }
 
+} // namespace
+
 void drawTitle()
 {
     showPicture(screen, "bmp/shoalward.bmp"); // it names Y for the table
@@ -163,6 +165,8 @@ void drawTableMarks(int picked)
     }
     SDL_Flip(screen);
 }
+
+namespace {
 
 int nextEntryWithReplay(int from, int step)
 {
