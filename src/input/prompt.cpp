@@ -172,6 +172,110 @@ void drawLineUnderMessage(const std::string& text)
     drawText(screen, left, top + 4, text.c_str(), -1, StyleSmall);
 }
 
+namespace {
+
+// Up to two names, "A OR B", the first alone when both do not fit.
+std::string eitherName(const std::string& first, const std::string& second)
+{
+    if (second.empty() || first == second) {
+        return first;
+    }
+    const std::string both = first + " OR " + second;
+    return both.size() <= controlsKeyChars ? both : first;
+}
+
+// The names of the keys bound to `button`, up to two.
+std::string keysOf(int button)
+{
+    const ButtonBinding& b = settings.bindings[button];
+    const char* first = keyName(b.keys[0]);
+    const char* second = keyName(b.keys[1]);
+    if (first == nullptr) {
+        return second != nullptr ? second : "-";
+    }
+    return eitherName(first, second != nullptr ? second : "");
+}
+
+// The four directions' keys of one slot: "ARROWS" or "KEYPAD" for the shipped
+// ones, else their names; empty when a direction has none there.
+std::string directionKeys(int slot)
+{
+    constexpr int directions[] = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight};
+    constexpr SDLKey shipped[2][4] = {{SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT},
+                                      {SDLK_KP8, SDLK_KP2, SDLK_KP4, SDLK_KP6}};
+    bool asShipped = true;
+    std::string names;
+    for (int d = 0; d < 4; ++d) {
+        const int16_t key = settings.bindings[directions[d]].keys[slot];
+        const char* name = keyName(key);
+        if (name == nullptr) {
+            return "";
+        }
+        asShipped = asShipped && key == shipped[slot][d];
+        names += (d > 0 ? " " : "") + std::string(name);
+    }
+    return asShipped ? (slot == 0 ? "ARROWS" : "KEYPAD") : names;
+}
+
+std::string padOf(int button)
+{
+    const int pad = settings.bindings[button].padButton;
+    return pad >= 0 && pad <= PadDpadRight ? padNames[pad] : "-";
+}
+
+std::string fittedName(std::string s)
+{
+    return s.size() > controlsKeyChars ? s.substr(0, controlsKeyChars) : s;
+}
+
+} // namespace
+
+ControlsColumn controlsColumn(PromptSource source)
+{
+    ControlsColumn c;
+    if (source == PromptSource::Buttons) {
+        return c; // the console's buttons are the BUTTON column itself
+    }
+    // The rows after the stick and the chord: one console button each.
+    constexpr int single[] = {ButtonClick, ButtonStart, ButtonSelect, ButtonA, ButtonB,
+                              ButtonX,     ButtonY,     ButtonL,      ButtonR};
+    if (source == PromptSource::Keys) {
+        c.heading = "DESKTOP KEY";
+        c.rows[0] = eitherName(directionKeys(0), directionKeys(1));
+        c.rows[0] = c.rows[0].empty() ? directionKeys(1) : c.rows[0];
+        for (int i = 0; i < 9; ++i) {
+            c.rows[1 + i] = keysOf(single[i]);
+        }
+        c.rows[10] = eitherName(promptName(ButtonL, source) + " AND " + promptName(ButtonR, source), "ESCAPE");
+        c.rows[11] = keysOf(ButtonVolumeUp);
+        c.rows[12] = keysOf(ButtonVolumeDown);
+        c.rows[13] = "ALT AND ENTER";
+    } else {
+        c.heading = "PAD BUTTON";
+        c.rows[0] = "STICK OR PAD";
+        for (int i = 0; i < 9; ++i) {
+            c.rows[1 + i] = padOf(single[i]);
+        }
+        c.rows[10] = padOf(ButtonL) + " AND " + padOf(ButtonR);
+        c.rows[11] = padOf(ButtonVolumeUp);
+        c.rows[12] = padOf(ButtonVolumeDown);
+    }
+    for (std::string& row : c.rows) {
+        row = fittedName(row);
+    }
+    return c;
+}
+
+void drawControlsColumn()
+{
+    const ControlsColumn c = controlsColumn(promptSource());
+    drawText(screen, controlsKeyX, controlsHeadingY, c.heading.c_str(), -1, StyleHud);
+    for (int i = 0; i < controlsRowCount; ++i) {
+        drawText(screen, controlsKeyX, controlsFirstRowY + i * controlsRowStep, c.rows[i].c_str(), -1, StyleTable);
+    }
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+}
+
 void drawSettingsPrompt()
 {
     const std::string text = promptName(ButtonSelect, promptSource()) + " SETTINGS";

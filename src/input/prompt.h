@@ -7,6 +7,7 @@
 // is drawn over them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,25 @@ void drawLineUnderMessage(const std::string& text);
 // Under the PAUSED box: the button that resumes and the one that opens the
 // settings page, "PRESS A  TAB SETTINGS".
 std::string pausePrompt();
+
+// The CONTROLS page's column of what the player presses, row by row (stick,
+// click, start, select, A, B, X, Y, L, R, the quit chord, the volume buttons,
+// full screen), drawn from the bindings in force over bmp/controls.bmp, whose
+// rows carry the buttons and the actions.
+inline constexpr int controlsRowCount = 14;
+inline constexpr int controlsKeyX = 84;
+inline constexpr int controlsFirstRowY = 49; // the first row's text
+inline constexpr int controlsRowStep = 11;
+inline constexpr int controlsHeadingY = 33;
+inline constexpr size_t controlsKeyChars = 21; // up to the actions' column
+// The column's heading and rows through `source`: the keys, the pad's
+// buttons, or nothing on the console's own buttons.
+struct ControlsColumn {
+    std::string heading;
+    std::string rows[controlsRowCount];
+};
+ControlsColumn controlsColumn(PromptSource source);
+void drawControlsColumn();
 
 // On the title, right of its box: the key that opens the settings page
 // (Select's), "TAB SETTINGS".

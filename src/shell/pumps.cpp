@@ -360,6 +360,7 @@ PumpResult showHelpScreens()
         return PumpResult::Quit;
     }
     showPicture(screen, "bmp/controls.bmp");
+    drawControlsColumn(); // Departure: key-prompts
     drawPicturePrompt(PicturePrompt::Controls);
     if (waitForButton() == PumpResult::Quit) {
         return PumpResult::Quit;

@@ -96,7 +96,7 @@ PROMPT_BANDS = {
     'fishfood.bmp': [(0, 211, 319, 226)],
     'orca.bmp': [(0, 211, 319, 226)],
     'help.bmp': [(0, 226, 319, 234)],
-    'controls.bmp': [(0, 219, 319, 227)],
+    'controls.bmp': [(0, 219, 319, 227), (84, 33, 255, 204)],  # and the keys' column
 }
 
 

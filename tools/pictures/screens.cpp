@@ -9,6 +9,7 @@
 #include "ocean.h"
 #include "shapes.h"
 
+#include "input/prompt.h"
 #include "render/font.h"
 
 #include <cmath>
@@ -239,45 +240,34 @@ SDL_Surface* drawControls(const ScreenParts& parts)
     dim(s, 0, 0, W, H, 0.45);
     bigCentred(parts, s, margin, "CONTROLS", 4, 2);
     const int buttonX = margin;
-    const int keyX = 76;
+    // The keys' column (x controlsKeyX, a cell clear of the longest button,
+    // "VOL DOWN") and its heading are the game's to draw, from the bindings in
+    // force (input/prompt.h): only the rows' bands are here.
     // Actions end at the right margin, leaving the keys room for their "OR"s.
     const int actionEnd = W - margin;
     text(s, buttonX, 33, "BUTTON", 4);
-    text(s, keyX, 33, "DESKTOP KEY", 4);
     text(s, actionEnd - textWidth("ACTION", 4), 33, "ACTION", 4);
     fillBox(s, margin, 45, W - 2 * margin, 1, headingYellow);
     struct Row {
         const char* button;
-        const char* key;
         const char* action;
     };
     const Row rows[] = {
-        {"STICK", "ARROWS OR KEYPAD", "SWIM"},
-        {"CLICK", "KEYPAD 5", "GO ON"},
-        {"START", "ENTER OR SPACE", "GO ON"},
-        {"SELECT", "TAB", "GO ON"},
-        {"A", "A", "RESPAWN"},
-        {"B", "B", "BOOST"},
-        {"X", "X", "MINIMAP"},
-        {"Y", "Y", "GO ON"},
-        {"L", "L", "PAUSE"},
-        {"R", "R", "HELP"},
-        {"L AND R", "L AND R OR ESCAPE", "QUIT"},
-        {"VOL UP", "EQUALS OR KEYPAD PLUS", "LOUDER"},
-        {"VOL DOWN", "MINUS OR KEYPAD MINUS", "SOFTER"},
-        {"", "ALT AND ENTER", "FULLSCREEN"},
+        {"STICK", "SWIM"},   {"CLICK", "GO ON"},   {"START", "GO ON"},     {"SELECT", "GO ON"}, {"A", "RESPAWN"},
+        {"B", "BOOST"},      {"X", "MINIMAP"},     {"Y", "GO ON"},         {"L", "PAUSE"},      {"R", "HELP"},
+        {"L AND R", "QUIT"}, {"VOL UP", "LOUDER"}, {"VOL DOWN", "SOFTER"}, {"", "FULLSCREEN"},
     };
-    int y = 48;
+    static_assert(sizeof rows / sizeof rows[0] == controlsRowCount);
+    int y = controlsFirstRowY - 1;
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
         if (i % 2 == 0) {
             dim(s, margin, y - 1, W - 2 * margin, 11, 0.7);
         }
         text(s, buttonX, y + 1, rows[i].button, 1);
-        text(s, keyX, y + 1, rows[i].key, 1);
         text(s, actionEnd - textWidth(rows[i].action, 1), y + 1, rows[i].action, 1);
-        y += 11;
+        y += controlsRowStep;
     }
-    text(s, margin, 205, "TWO ARROWS TOGETHER SWIM DIAGONALLY. A ALSO ENDS A PAUSE.", 2);
+    text(s, margin, 205, "TWO DIRECTION KEYS TOGETHER SWIM DIAGONALLY. A ENDS A PAUSE.", 2);
     text(s, margin, 213, "IN PLAY, THE FIRST QUIT ENDS THE ROUND, THE SECOND LEAVES.", 2);
     text(s, margin, 221, "X ALSO WORKS BETWEEN SCREENS. A PAD WORKS TOO.", 2);
     text(s, W - margin - textWidth("PRESS START", 2), 221, "PRESS START", 2);
