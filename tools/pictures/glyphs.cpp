@@ -122,11 +122,15 @@ struct StyleLook {
 };
 
 const StyleLook looks[fontStyleCount] = {
-    {7, 1, 0, false, {16, 40, 96}, {236, 244, 255}}, // 0: dark ink, light shadow, for light panels
-    {7, 1, 0, false, {255, 244, 196}, {0, 0, 0}},    // 1: the score table and the name editor
-    {5, 0, 0, false, {255, 255, 255}, {0, 0, 0}},    // 2: the small print
-    {8, 1, 1, true, {255, 255, 255}, {12, 24, 72}},  // 3: centre messages
-    {9, 1, 1, true, {255, 236, 120}, {8, 16, 40}},   // 4: the HUD
+    // 0: light ink with a dark shadow. Its prompts stand on dark pages and
+    // fills as well as on the light message boxes; dark ink on a dark page
+    // left only the shadow to read, which lost a letter's left stroke (B, G
+    // and 8 looked alike).
+    {7, 1, 0, false, {236, 244, 255}, {16, 40, 96}},
+    {7, 1, 0, false, {255, 244, 196}, {0, 0, 0}},   // 1: the score table and the name editor
+    {5, 0, 0, false, {255, 255, 255}, {0, 0, 0}},   // 2: the small print
+    {8, 1, 1, true, {255, 255, 255}, {12, 24, 72}}, // 3: centre messages
+    {9, 1, 1, true, {255, 236, 120}, {8, 16, 40}},  // 4: the HUD
 };
 
 bool tinyInk(int glyph, int x, int y)
