@@ -276,6 +276,25 @@ void drawControlsColumn()
     SDL_UpdateRect(screen, 0, 0, 0, 0);
 }
 
+std::string replayControlsLine()
+{
+    const PromptSource source = promptSource();
+    const std::string fast = promptName(ButtonB, source);
+    const std::string pause = promptName(ButtonL, source);
+    const std::string leave = source == PromptSource::Keys
+                                  ? std::string("ESCAPE")
+                                  : promptName(ButtonL, source) + " AND " + promptName(ButtonR, source);
+    constexpr size_t fits = 39;
+    for (const std::string& line : {fast + " FAST  " + pause + " PAUSES  " + leave + " LEAVES",
+                                    fast + " FAST " + pause + " PAUSE " + leave + " OUT"}) {
+        if (line.size() <= fits) {
+            return line;
+        }
+    }
+    // The way out is the window's too: the two held buttons matter most.
+    return (fast + " FAST  " + pause + " PAUSES").substr(0, fits);
+}
+
 void drawSettingsPrompt()
 {
     const std::string text = promptName(ButtonSelect, promptSource()) + " SETTINGS";

@@ -70,6 +70,12 @@ struct ControlsColumn {
 ControlsColumn controlsColumn(PromptSource source);
 void drawControlsColumn();
 
+// Under a watched replay: what the watcher's buttons do, "B FAST  L PAUSES
+// ESCAPE LEAVES" through the source in use (the quit chord where there is no
+// Escape), in shorter words when the names are long, or only fast and pause.
+std::string replayControlsLine();
+inline constexpr int replayControlsY = 230;
+
 // On the title, right of its box: the key that opens the settings page
 // (Select's), "TAB SETTINGS".
 void drawSettingsPrompt();

@@ -320,11 +320,13 @@ void changeValue(int row, int by, bool wrap)
     case RowTouchHand:
         settings.touchLeftHanded = !settings.touchLeftHanded;
         webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
+        saveSettings(); // kept as applied: a reload on this page must not lose it
         break;
     case RowTouchButtons:
         settings.touchButtons =
             static_cast<TouchButtons>(moved(static_cast<int>(settings.touchButtons), by, touchButtonSizes, wrap));
         webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
+        saveSettings();
         break;
     default:
         break;

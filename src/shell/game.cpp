@@ -153,6 +153,8 @@ void openHeadlessScreen()
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
         exitProgram(ExitStatus::Failed);
     }
+    // The window of a replay watched (shoalward-replay --watch) says what it is.
+    SDL_WM_SetCaption("SHOALWARD replay", "SHOALWARD");
     applyFullClip();
 }
 

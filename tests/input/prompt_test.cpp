@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,5 +135,40 @@ TEST_F(PromptTest, EveryPicturesLineCoversThePicturesOwnWords)
     // The title's two lines do not cover each other's words.
     EXPECT_LT(picturePromptPlace(PicturePrompt::Title).coverY2, picturePromptPlace(PicturePrompt::TitleTable).coverY1);
 }
+
+#if SHOALWARD_PADS && !defined(__EMSCRIPTEN__)
+TEST_F(PromptTest, AWatchedReplayNamesTheWatchersButtonsBoundNow)
+{
+    struct Case {
+        const char* what;
+        PromptSource source;
+        std::vector<std::pair<int, SDLKey>> rebound;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the shipped keys", PromptSource::Keys, {}, "B FAST  L PAUSES  ESCAPE LEAVES"},
+        {"B and L rebound",
+         PromptSource::Keys,
+         {{ButtonB, SDLK_f}, {ButtonL, SDLK_p}},
+         "F FAST  P PAUSES  ESCAPE LEAVES"},
+        {"a pad: the quit chord leaves", PromptSource::Pad, {}, "B FAST  LB PAUSES  LB AND RB LEAVES"},
+        {"long names: the shorter words",
+         PromptSource::Keys,
+         {{ButtonB, SDLK_BACKSLASH}, {ButtonL, SDLK_SEMICOLON}},
+         "BACKSLASH FAST  SEMICOLON PAUSES"},
+    };
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        for (const auto& [button, key] : c.rebound) {
+            settings.bindings[button].keys[0] = static_cast<int16_t>(key);
+        }
+        notePromptSource(c.source);
+        const std::string line = replayControlsLine();
+        EXPECT_EQ(line, c.line) << c.what;
+        EXPECT_LE(line.size(), 39u) << c.what << ": on the screen whole";
+    }
+    notePromptSource(PromptSource::Keys);
+}
+#endif
 
 } // namespace

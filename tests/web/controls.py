@@ -220,7 +220,8 @@ def body_classes(b):
 
 def touch_settings_kept(url, brand, title):
     """The settings page's TOUCH and BUTTONS rows: left-handed and small take
-    effect at once, and the next visit finds them as the player left them."""
+    effect at once and are kept at once, so that the next visit, even one
+    reloaded from the settings page, finds them as the player left them."""
     b = Browser(SCALE)
     try:
         b.emulate(390, 844, 3, True)
@@ -247,7 +248,8 @@ def touch_settings_kept(url, brand, title):
         small = lay['targets'][0]
         if not small[0] < medium[0] or small[0] < 44:
             raise Failure('the small buttons are %s, the medium ones %s' % (small, medium))
-        b.press('b')  # leaves the page, which saves the settings
+        # Kept as applied: still on the settings page, the store already has
+        # them, and a reload from here keeps them.
         stored = b.wait_for(lambda: (lambda t: t if t and 't:1 ' in t and 'z:0 ' in t else None)(
             b.evaluate_promise(STORED_SETTINGS)), 10, 'the settings stored do not say left-handed and small')
         b.navigate(url)
