@@ -171,4 +171,61 @@ TEST_F(PromptTest, AWatchedReplayNamesTheWatchersButtonsBoundNow)
 }
 #endif
 
+TEST_F(PromptTest, TheControlsPageListsWhatIsBoundNow)
+{
+    // The rows: stick, click, start, select, A, B, X, Y, L, R, the chord,
+    // volume up and down, full screen.
+    struct Case {
+        const char* what;
+        PromptSource source;
+        std::vector<std::pair<int, ButtonBinding>> rebound;
+        const char* heading;
+        std::vector<std::pair<int, const char*>> rows;
+    };
+    const Case cases[] = {
+        {"the shipped keys",
+         PromptSource::Keys,
+         {},
+         "DESKTOP KEY",
+         {{0, "ARROWS OR KEYPAD"},
+          {2, "ENTER OR SPACE"},
+          {7, "Y"},
+          {10, "L AND R OR ESCAPE"},
+          {12, "MINUS OR KP MINUS"},
+          {13, "ALT AND ENTER"}}},
+        {"every key rebound",
+         PromptSource::Keys,
+         {{ButtonUp, {{SDLK_z, SDLK_KP8}, PadDpadUp}},
+          {ButtonDown, {{SDLK_s, SDLK_KP2}, PadDpadDown}},
+          {ButtonLeft, {{SDLK_q, SDLK_KP4}, PadDpadLeft}},
+          {ButtonRight, {{SDLK_d, SDLK_KP6}, PadDpadRight}},
+          {ButtonStart, {{SDLK_k, SDLK_UNKNOWN}, PadStart}},
+          {ButtonY, {{SDLK_w, SDLK_UNKNOWN}, PadY}},
+          {ButtonL, {{SDLK_u, SDLK_UNKNOWN}, PadLeftShoulder}},
+          {ButtonR, {{SDLK_o, SDLK_UNKNOWN}, PadRightShoulder}}},
+         "DESKTOP KEY",
+         {{0, "Z S Q D OR KEYPAD"}, {2, "K"}, {7, "W"}, {8, "U"}, {9, "O"}, {10, "U AND O OR ESCAPE"}}},
+        {"a pad with Y moved",
+         PromptSource::Pad,
+         {{ButtonY, {{SDLK_y, SDLK_UNKNOWN}, PadB}}},
+         "PAD BUTTON",
+         {{2, "START"}, {7, "B"}, {10, "LB AND RB"}, {13, ""}}},
+        {"the console and touch: the buttons are the names", PromptSource::Buttons, {}, "", {{0, ""}, {7, ""}}},
+    };
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        for (const auto& [button, binding] : c.rebound) {
+            settings.bindings[button] = binding;
+        }
+        const ControlsColumn column = controlsColumn(c.source);
+        EXPECT_EQ(column.heading, c.heading) << c.what;
+        for (const auto& [row, name] : c.rows) {
+            EXPECT_EQ(column.rows[row], name) << c.what << ", row " << row;
+        }
+        for (const std::string& row : column.rows) {
+            EXPECT_LE(row.size(), controlsKeyChars) << c.what << ": " << row;
+        }
+    }
+}
+
 } // namespace
