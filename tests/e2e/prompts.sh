@@ -20,6 +20,9 @@ rebound_keys() {
     through_opening_screens "$DEFAULT_TABLE_ROW" Z z
     # Y on W (119): the title's line of the best rounds names W.
     expect_text title $((160 - 4 * 14)) 222 "$STYLE_SMALL" "W  BEST ROUNDS"
+    # CONTROLS lists them too: start's row (the third) and Y's (the eighth).
+    expect_text controls 84 $((49 + 2 * 11)) "$STYLE_TABLE" Z
+    expect_text controls 84 $((49 + 7 * 11)) "$STYLE_TABLE" W
     key z
     wait_until "play" frames_above playing 0
     key l

@@ -7,6 +7,7 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/padbuttons.h"
+#include "input/prompt.h"
 #include "input/rebind.h"
 #include "input/settings.h"
 #include "input/settingspage.h"
@@ -195,6 +196,35 @@ TEST_F(SettingsPageTest, EachKeyCellShowsItsOwnKeyAfterARebind)
     keyName(SDLK_KP8);
     keyName(SDLK_F5);
     EXPECT_STREQ(z, "Z");
+}
+
+TEST_F(SettingsPageTest, TheFooterNamesTheKeysOfAAndB)
+{
+    struct Case {
+        SDLKey a, b;
+        const char* footer;
+    };
+    const Case cases[] = {
+        {SDLK_a, SDLK_b, "A CHOOSES  B OR ESCAPE BACK"},
+        {SDLK_k, SDLK_j, "K CHOOSES  J OR ESCAPE BACK"},
+    };
+    notePromptSource(PromptSource::Keys);
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        settings.bindings[ButtonA].keys[0] = static_cast<int16_t>(c.a);
+        settings.bindings[ButtonB].keys[0] = static_cast<int16_t>(c.b);
+        clearQueue();
+        idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+        drawnTexts.clear();
+        noteDrawnTexts = true;
+        EXPECT_TRUE(runSettingsPage());
+        noteDrawnTexts = false;
+        bool shown = false;
+        for (const DrawnText& t : drawnTexts) {
+            shown = shown || (t.y == 220 && t.text == c.footer);
+        }
+        EXPECT_TRUE(shown) << c.footer;
+    }
 }
 
 TEST_F(SettingsPageTest, SpeedStopsAtItsEndsAndAGoesRound)
