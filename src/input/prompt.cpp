@@ -295,6 +295,24 @@ std::string replayControlsLine()
     return (fast + " FAST  " + pause + " PAUSES").substr(0, fits);
 }
 
+std::string helpBoostLine()
+{
+    const std::string boost = promptName(ButtonB, promptSource());
+    constexpr size_t fits = (320 - 8 - helpBoostX) / 8;
+    for (const std::string& line : {"HOLD " + boost + " TO BOOST AND SAVE MORE", boost + " BOOSTS AND SAVES MORE"}) {
+        if (line.size() <= fits) {
+            return line;
+        }
+    }
+    return (boost + " BOOSTS").substr(0, fits);
+}
+
+void drawHelpBoostLine()
+{
+    drawText(screen, helpBoostX, helpBoostTop, helpBoostLine().c_str(), -1, StyleTable);
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+}
+
 void drawSettingsPrompt()
 {
     const std::string text = promptName(ButtonSelect, promptSource()) + " SETTINGS";

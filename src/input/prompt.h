@@ -76,6 +76,14 @@ void drawControlsColumn();
 std::string replayControlsLine();
 inline constexpr int replayControlsY = 230;
 
+// The HOW TO PLAY page's last line, what boost buys, naming the button bound
+// to B: "HOLD B TO BOOST AND SAVE MORE", in the table's font beside the
+// picture's boosting fish.
+inline constexpr int helpBoostX = 56;
+inline constexpr int helpBoostTop = 217;
+std::string helpBoostLine();
+void drawHelpBoostLine();
+
 // On the title, right of its box: the key that opens the settings page
 // (Select's), "TAB SETTINGS".
 void drawSettingsPrompt();

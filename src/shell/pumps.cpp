@@ -355,6 +355,7 @@ PumpResult showHelpScreens()
     applyFullClip();
     showPicture(screen, "bmp/help.bmp");
     // Departure: key-prompts (see input/prompt.h).
+    drawHelpBoostLine();
     drawPicturePrompt(PicturePrompt::Help);
     if (waitForButton() == PumpResult::Quit) {
         return PumpResult::Quit;

@@ -289,7 +289,7 @@ prompt_band() { # PICTURE
     bmp/brand.bmp) echo 0,218,319,234 ;;
     bmp/shoalward.bmp) echo 0,206,319,232 180,0,319,15 ;; # the best rounds' line and the settings key's
     bmp/fishfood.bmp | bmp/orca.bmp) echo 0,211,319,226 ;;
-    bmp/help.bmp) echo 0,226,319,234 ;;
+    bmp/help.bmp) echo 0,226,319,234 56,217,312,225 ;; # and the boost line
     bmp/controls.bmp) echo 0,219,319,227 84,33,255,204 ;; # and the keys' column
     esac
 }

@@ -228,4 +228,32 @@ TEST_F(PromptTest, TheControlsPageListsWhatIsBoundNow)
     }
 }
 
+TEST_F(PromptTest, TheHelpPageSaysWhatTheBoostButtonBuys)
+{
+    struct Case {
+        PromptSource source;
+        ButtonBinding b;
+        const char* line;
+    };
+    const Case cases[] = {
+        {PromptSource::Keys, {{SDLK_b, SDLK_UNKNOWN}, PadB}, "HOLD B TO BOOST AND SAVE MORE"},
+        {PromptSource::Keys, {{SDLK_j, SDLK_UNKNOWN}, PadB}, "HOLD J TO BOOST AND SAVE MORE"},
+        {PromptSource::Keys, {{SDLK_BACKSLASH, SDLK_UNKNOWN}, PadB}, "BACKSLASH BOOSTS AND SAVES MORE"},
+        {PromptSource::Pad, {{SDLK_j, SDLK_UNKNOWN}, PadRightShoulder}, "HOLD RB TO BOOST AND SAVE MORE"},
+        {PromptSource::Buttons, {{SDLK_j, SDLK_UNKNOWN}, PadA}, "HOLD B TO BOOST AND SAVE MORE"},
+    };
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        settings.bindings[ButtonB] = c.b;
+        notePromptSource(c.source);
+#if !SHOALWARD_PADS || defined(__EMSCRIPTEN__)
+        if (c.source != promptSource()) {
+            continue; // this build has one source only
+        }
+#endif
+        EXPECT_EQ(helpBoostLine(), c.line);
+    }
+    notePromptSource(PromptSource::Keys);
+}
+
 } // namespace

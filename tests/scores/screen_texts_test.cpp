@@ -176,6 +176,10 @@ TEST_F(ScreenTextsTest, EveryScreensTextsLieInsideItAndOverNoOther)
         settings = longest ? longestNames() : defaultSettings();
 
         expectLaidOut("the title", textsOf([] { drawTitle(); }));
+        expectLaidOut("the help page", textsOf([] {
+                          drawHelpBoostLine();
+                          drawPicturePrompt(PicturePrompt::Help);
+                      }));
 
         for (int i = 0; i < highScoreCount; ++i) {
             highScores[i] = {"WWWWWWWWW", static_cast<int16_t>(32000 - i), 999, 9999};

@@ -95,7 +95,7 @@ PROMPT_BANDS = {
     'shoalward.bmp': [(0, 206, 319, 232), (180, 0, 319, 15)],  # the best rounds' line and the settings key's
     'fishfood.bmp': [(0, 211, 319, 226)],
     'orca.bmp': [(0, 211, 319, 226)],
-    'help.bmp': [(0, 226, 319, 234)],
+    'help.bmp': [(0, 226, 319, 234), (56, 217, 312, 225)],  # and the boost line
     'controls.bmp': [(0, 219, 319, 227), (84, 33, 255, 204)],  # and the keys' column
 }
 

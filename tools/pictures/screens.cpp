@@ -199,15 +199,13 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
         const char* words;
         int gapBefore;
     };
-    // Boost comes last: it is what takes a round onto the table.
     const Line lines[] = {
-        {"YOU ARE THE PINK FISH.", 0},         {"SWIM CLOSE TO A BLUE FISH", 6},
-        {"TO SAVE IT. IT TURNS GREEN", 0},     {"AND FOLLOWS YOU.", 0},
-        {"ORCAS EAT YOU AND SAVED FISH.", 6},  {"FREE BLUE FISH ARE SAFE.", 0},
-        {"CURRENTS PUSH EVERY FISH.", 6},      {"ISLANDS TURN FISH AWAY.", 12},
-        {"SCORE: SAVES LESS A QUARTER", 12},   {"OF THE KILLS.", 0},
-        {"MORE KILLS THAN SAVES OR", 6},       {"AN ORCA BITE ENDS THE ROUND.", 0},
-        {"HOLD B TO BOOST AND SAVE MORE.", 5},
+        {"YOU ARE THE PINK FISH.", 0},        {"SWIM CLOSE TO A BLUE FISH", 6},
+        {"TO SAVE IT. IT TURNS GREEN", 0},    {"AND FOLLOWS YOU.", 0},
+        {"ORCAS EAT YOU AND SAVED FISH.", 6}, {"FREE BLUE FISH ARE SAFE.", 0},
+        {"CURRENTS PUSH EVERY FISH.", 6},     {"ISLANDS TURN FISH AWAY.", 12},
+        {"SCORE: SAVES LESS A QUARTER", 12},  {"OF THE KILLS.", 0},
+        {"MORE KILLS THAN SAVES OR", 6},      {"AN ORCA BITE ENDS THE ROUND.", 0},
     };
     constexpr int lineCount = sizeof lines / sizeof lines[0];
     int y = 32;
@@ -229,10 +227,12 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
     // The HUD's icons beside the score lines, as the counters show them.
     paste(s, parts.atlas, SDL_Rect{331, 32, 8, 8}, 16, lineTops[8] - 2, 2, false);
     paste(s, parts.atlas, SDL_Rect{321, 32, 8, 8}, 16, lineTops[10] + 2, 2, false);
-    // The player fish with the streaks of a boost behind it.
-    sprite(s, parts, spriteOf(KindPlayerFish, PoseSide), 0, 26, lineTops[12] - 3);
+    // Boost comes last: it is what takes a round onto the table. Its line
+    // names the key bound to B, so the game draws it (input/prompt.h); here
+    // only the player fish with the streaks of a boost behind it.
+    sprite(s, parts, spriteOf(KindPlayerFish, PoseSide), 0, 26, helpBoostTop - 3);
     for (int streak = 0; streak < 3; ++streak) {
-        fillBox(s, 8 + 3 * (streak % 2), lineTops[12] + 2 * streak, 12, 1, Rgb{150, 210, 235});
+        fillBox(s, 8 + 3 * (streak % 2), helpBoostTop + 2 * streak, 12, 1, Rgb{150, 210, 235});
     }
     text(s, W - 8 - textWidth("PRESS START", 2), 228, "PRESS START", 2);
     return s;
