@@ -29,8 +29,30 @@
   }
 
   function press(button, down) {
+    if (Module.shoalwardEnded) {
+      if (down) playAgain();
+      return;
+    }
     if (gameRunning()) Module._webPressButton(button, down ? 1 : 0);
   }
+
+  // Once the game has ended its last picture stays: any key, touch button or
+  // pad button then starts again, as the "Play again" link below it does, so
+  // that nothing on the screen looks alive and is not.
+  function playAgain() {
+    var again = document.getElementById('again');
+    if (again && !playAgain.going) {
+      playAgain.going = true;
+      window.location.href = again.href;
+    }
+  }
+  window.addEventListener('keydown', function(e) {
+    var modifier = e.key === 'Shift' || e.key === 'Control' || e.key === 'Alt' || e.key === 'Meta';
+    if (Module.shoalwardEnded && !modifier && !e.ctrlKey && !e.metaKey && !e.altKey && e.key !== 'Tab') {
+      e.preventDefault();
+      playAgain();
+    }
+  });
 
   // While the touch controls show, the game's prompts name their buttons
   // ("PRESS START") instead of the keys (src/input/webcontrols.cpp): told when

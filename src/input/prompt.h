@@ -7,6 +7,7 @@
 // is drawn over them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,13 +31,58 @@ std::string promptName(int button, PromptSource source);
 // "PRESS " and that name, through the source in use.
 std::string pressPrompt(int button);
 
-// The pictures with a prompt of their own, which the game's prompt covers.
-enum class PicturePrompt : uint8_t { Brand, Title, Help, Controls };
+// The pictures' lines that name a button, which the game's own line covers:
+// the continue prompts, and the title's line of the best rounds.
+enum class PicturePrompt : uint8_t { Brand, Title, Help, Controls, Table, FishFood, LastPicture, TitleTable };
 // Draws the continue prompt over `picture` on the screen, and updates it there.
 void drawPicturePrompt(PicturePrompt picture);
+// Draws `text` in the place of `picture`'s line, covering the picture's own
+// words, and updates the screen.
+void drawPictureLine(PicturePrompt picture, const std::string& text);
+// The title's line of the best rounds: Y's name through the source in use and
+// "BEST ROUNDS".
+std::string tablePrompt();
 // Draws a box under the centre message box saying what goes on: "PRESS ENTER"
 // for a continue wait, `button`'s name for another.
 void drawPromptUnderMessage(int button);
+// The same box holding `text`.
+void drawLineUnderMessage(const std::string& text);
+// Under the PAUSED box: the button that resumes and the one that opens the
+// settings page, "PRESS A  TAB SETTINGS".
+std::string pausePrompt();
+
+// The CONTROLS page's column of what the player presses, row by row (stick,
+// click, start, select, A, B, X, Y, L, R, the quit chord, the volume buttons,
+// full screen), drawn from the bindings in force over bmp/controls.bmp, whose
+// rows carry the buttons and the actions.
+inline constexpr int controlsRowCount = 14;
+inline constexpr int controlsKeyX = 84;
+inline constexpr int controlsFirstRowY = 49; // the first row's text
+inline constexpr int controlsRowStep = 11;
+inline constexpr int controlsHeadingY = 33;
+inline constexpr size_t controlsKeyChars = 21; // up to the actions' column
+// The column's heading and rows through `source`: the keys, the pad's
+// buttons, or nothing on the console's own buttons.
+struct ControlsColumn {
+    std::string heading;
+    std::string rows[controlsRowCount];
+};
+ControlsColumn controlsColumn(PromptSource source);
+void drawControlsColumn();
+
+// Under a watched replay: what the watcher's buttons do, "B FAST  L PAUSES
+// ESCAPE LEAVES" through the source in use (the quit chord where there is no
+// Escape), in shorter words when the names are long, or only fast and pause.
+std::string replayControlsLine();
+inline constexpr int replayControlsY = 230;
+
+// The HOW TO PLAY page's last line, what boost buys, naming the button bound
+// to B: "HOLD B TO BOOST AND SAVE MORE", in the table's font beside the
+// picture's boosting fish.
+inline constexpr int helpBoostX = 56;
+inline constexpr int helpBoostTop = 217;
+std::string helpBoostLine();
+void drawHelpBoostLine();
 
 // On the title, right of its box: the key that opens the settings page
 // (Select's), "TAB SETTINGS".

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 Settings settings = defaultSettings();
 bool settingsKept = false;
@@ -84,8 +85,14 @@ constexpr NamedKey namedKeys[] = {
 };
 // clang-format on
 
-// Room for the names made on the fly: a letter or digit, "KP5", "F12", "W 160".
-char madeName[8];
+// The names made on the fly ("Q", "KP5", "F12", "W 160") each keep their own
+// storage for the run: a screen asks for two names before it draws either, and
+// with one shared buffer both cells of a row showed the second key's name.
+const char* keptName(int key, const char* made)
+{
+    static std::map<int, std::string> names;
+    return names.try_emplace(key, made).first->second.c_str();
+}
 
 // A strict number: an optional minus and one to six digits, nothing else.
 bool readStrictNumber(const char* text, size_t length, int& out)
@@ -312,8 +319,8 @@ const char* keyName(int key)
         }
     }
     if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) {
-        std::snprintf(madeName, sizeof madeName, "%c", key >= SDLK_a ? key - SDLK_a + 'A' : key);
-        return madeName;
+        const char made[2] = {static_cast<char>(key >= SDLK_a ? key - SDLK_a + 'A' : key), '\0'};
+        return keptName(key, made);
     }
     // The browser's SDL numbers the keypad's digits 1 to 9, then 0: each is
     // looked up on its own.
@@ -321,8 +328,9 @@ const char* keyName(int key)
                                     SDLK_KP5, SDLK_KP6, SDLK_KP7, SDLK_KP8, SDLK_KP9};
     for (int digit = 0; digit < 10; ++digit) {
         if (key == keypadDigits[digit]) {
-            std::snprintf(madeName, sizeof madeName, "KP%d", digit);
-            return madeName;
+            char made[8];
+            std::snprintf(made, sizeof made, "KP%d", digit);
+            return keptName(key, made);
         }
     }
     // Each looked up on its own too: the browser's SDL numbers F13 on apart
@@ -336,16 +344,18 @@ const char* keyName(int key)
     };
     for (size_t f = 0; f < sizeof functionKeys / sizeof functionKeys[0]; ++f) {
         if (key == functionKeys[f]) {
-            std::snprintf(madeName, sizeof madeName, "F%d", static_cast<int>(f) + 1);
-            return madeName;
+            char made[8];
+            std::snprintf(made, sizeof made, "F%d", static_cast<int>(f) + 1);
+            return keptName(key, made);
         }
     }
 #ifndef __EMSCRIPTEN__ // the browser's SDL has no such numbers
     if (key >= SDLK_WORLD_0 && key <= SDLK_WORLD_95) {
         // The keys of other layouts' letters (an AZERTY's E acute, a QWERTZ's
         // umlauts) come as these numbers.
-        std::snprintf(madeName, sizeof madeName, "W %d", key);
-        return madeName;
+        char made[8];
+        std::snprintf(made, sizeof made, "W %d", key);
+        return keptName(key, made);
     }
 #endif
     return nullptr;

@@ -71,7 +71,8 @@ Settings defaultSettings();
 
 // The name SDL key `key` goes by in the file's remarks and on screen, or
 // nullptr when the number stands for no key (Escape included: it is the way
-// out and is never bound).
+// out and is never bound). The name stays valid for the whole run, whatever
+// other names are asked for after it.
 const char* keyName(int key);
 
 // Reads the text of a settings file over the defaults. Each entry that cannot

@@ -40,6 +40,31 @@ constexpr int defaultsRow = consoleButtonCount; // the controls' last row
 constexpr int controlRows = consoleButtonCount + 1;
 constexpr int columns = keysPerButton + 1; // two keys, then the pad button
 
+// The volume bar's rungs: 4 pixels apart, lit and unlit.
+constexpr int volumeRungPitch = 4;
+constexpr Uint32 volumeLitColour = 0x80B5ECFF;
+constexpr Uint32 volumeDarkColour = 0x56648CFF;
+
+// How many rungs the volume buttons' ladder has (silence is the first), and
+// which one `volume` is on.
+int volumeRungs()
+{
+    int count = 1;
+    for (int at = 0; volumeStepFrom(at, true) != 0; at += volumeStepFrom(at, true)) {
+        ++count;
+    }
+    return count;
+}
+
+int volumeRung(int volume)
+{
+    int rung = 0;
+    for (int at = 0; at < volume && volumeStepFrom(at, true) != 0; at += volumeStepFrom(at, true)) {
+        ++rung;
+    }
+    return rung;
+}
+
 std::string line; // what the last change did, for one line at the bottom
 
 // A page event: a console button, back (B or Escape) or the window closed.
@@ -132,6 +157,22 @@ void drawFooter(const char* doing)
     drawText(screen, 4, 230, fitted(line.c_str(), 39).c_str(), -1, StyleSmall);
 }
 
+// The volume as the rungs of the volume buttons' ladder, lit up to the one in
+// force: a bare "102" of 128 told a player nothing of how far it goes.
+void drawVolumeBar(int column, int row)
+{
+    const int x = column * glyph;
+    const int y = firstRow + row * rowHeight;
+    const int rungs = volumeRungs();
+    const int lit = volumeRung(settings.volume);
+    for (int r = 1; r < rungs; ++r) {
+        const int left = x + (r - 1) * volumeRungPitch;
+        const Uint32 colour = r <= lit ? volumeLitColour : volumeDarkColour;
+        boxColor(screen, static_cast<Sint16>(left), static_cast<Sint16>(y),
+                 static_cast<Sint16>(left + volumeRungPitch - 2), static_cast<Sint16>(y + glyph - 2), colour);
+    }
+}
+
 void drawMain(int row)
 {
     boxColor(screen, 0, 0, 319, 239, pageColour);
@@ -142,8 +183,7 @@ void drawMain(int row)
     for (int r = 0; r < mainRows; ++r) {
         text(1, r * 2, names[r]);
     }
-    std::snprintf(value, sizeof value, "%d", settings.volume);
-    text(27, RowVolume * 2, value);
+    drawVolumeBar(27, RowVolume * 2);
     text(27, RowFullScreen * 2, settings.fullScreen ? "ON" : "OFF");
     std::snprintf(value, sizeof value, "%d PERCENT", settings.speedPercent);
     text(27, RowSpeed * 2, value);
@@ -242,7 +282,18 @@ bool runControls()
     }
 }
 
-void changeValue(int row, int by)
+// A value's next place among `count`: Left and Right stop at the ends, as a
+// player expects of a slider; A, which only goes one way, comes round again.
+int moved(int value, int by, int count, bool wrap)
+{
+    if (wrap) {
+        return stepped(value, by, count);
+    }
+    const int next = value + by;
+    return next < 0 ? 0 : next >= count ? count - 1 : next;
+}
+
+void changeValue(int row, int by, bool wrap)
 {
     switch (row) {
     case RowVolume:
@@ -253,12 +304,13 @@ void changeValue(int row, int by)
         line = "FROM THE NEXT START";
         break;
     case RowSpeed: {
-        constexpr int speeds[] = {100, 85, 70};
+        // Slowest on the left, full speed on the right.
+        constexpr int speeds[] = {70, 85, 100};
         int at = 0;
         while (at < 2 && speeds[at] != settings.speedPercent) {
             ++at;
         }
-        settings.speedPercent = speeds[stepped(at, by, 3)];
+        settings.speedPercent = speeds[moved(at, by, 3, wrap)];
         break;
     }
     case RowHud:
@@ -268,11 +320,13 @@ void changeValue(int row, int by)
     case RowTouchHand:
         settings.touchLeftHanded = !settings.touchLeftHanded;
         webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
+        saveSettings(); // kept as applied: a reload on this page must not lose it
         break;
     case RowTouchButtons:
         settings.touchButtons =
-            static_cast<TouchButtons>(stepped(static_cast<int>(settings.touchButtons), by, touchButtonSizes));
+            static_cast<TouchButtons>(moved(static_cast<int>(settings.touchButtons), by, touchButtonSizes, wrap));
         webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
+        saveSettings();
         break;
     default:
         break;
@@ -353,10 +407,10 @@ bool runSettingsPage()
             row = stepped(row, 1, mainRows);
             break;
         case PageInput::Left:
-            changeValue(row, -1);
+            changeValue(row, -1, false);
             break;
         case PageInput::Right:
-            changeValue(row, 1);
+            changeValue(row, 1, false);
             break;
         case PageInput::Choose:
             if (row == RowControls) {
@@ -365,7 +419,7 @@ bool runSettingsPage()
                     return false;
                 }
             } else {
-                changeValue(row, 1);
+                changeValue(row, 1, true);
             }
             break;
         case PageInput::Back:

@@ -75,10 +75,25 @@ void reloadFont()
     fontAtlas = fresh;
 }
 
+bool noteDrawnTexts = false;
+std::vector<DrawnText> drawnTexts;
+
+void forgetTextsUnder(int x1, int y1, int x2, int y2)
+{
+    std::erase_if(drawnTexts, [=](const DrawnText& t) {
+        const FontStyle& s = fontStyles[t.style];
+        const int right = t.x + static_cast<int>(t.text.size()) * s.glyphWidth - 1;
+        return t.x >= x1 && t.y >= y1 && right <= x2 && t.y + s.glyphHeight - 1 <= y2;
+    });
+}
+
 void drawText(SDL_Surface* dst, int x, int y, const char* text, int cursor, int style)
 {
     const FontStyle& s = fontStyles[style];
     const size_t n = std::strlen(text);
+    if (noteDrawnTexts && dst == screen) {
+        drawnTexts.push_back({x, y, text, style});
+    }
     for (size_t i = 0; i < n; ++i) {
         const int glyph = glyphFor(text[i]);
         if (glyph < 0) {

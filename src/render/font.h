@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct FontStyle {
     int16_t glyphWidth;
@@ -53,3 +55,18 @@ void reloadFont();
 // Draws `text` with its first cell's top-left corner at (x, y). A byte without
 // a glyph leaves its cell empty. `cursor` marks that character, -1 marks none.
 void drawText(SDL_Surface* dst, int x, int y, const char* text, int cursor, int style);
+
+// A text as drawText put it on a surface: its first cell, the text and style.
+struct DrawnText {
+    int x;
+    int y;
+    std::string text;
+    int style;
+};
+// While on, drawText notes every text it draws on the screen in drawnTexts:
+// the checks of the screens' layout read what a screen drew from there.
+extern bool noteDrawnTexts;
+extern std::vector<DrawnText> drawnTexts;
+// A box drawn over the rectangle (x1, y1) to (x2, y2), inclusive, hid the
+// noted texts that lie wholly inside it.
+void forgetTextsUnder(int x1, int y1, int x2, int y2);

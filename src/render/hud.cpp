@@ -13,12 +13,16 @@
 #include <SDL_gfxPrimitives.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 struct BorderedBox {
     Sint16 x1, y1, x2, y2; // the border; the fill lies one pixel inside it
 };
+
+// The middle of the frame counter's eight cells, where the score HUD centres.
+constexpr int hudMiddleCentre = 127 + 8 * 7 / 2;
 
 constexpr BorderedBox messageBox = {73, 89, 235, 111};
 constexpr BorderedBox respawnBox = {189, 178, 291, 200};
@@ -106,9 +110,16 @@ void drawHud(SDL_Surface* dst)
     std::snprintf(text, sizeof text, "%d", game.savedCount);
     drawText(dst, 296, 1, text, -1, StyleHud);
     // Departure: score-hud. A player may choose the round's score here
-    // instead of the frame counter.
-    std::snprintf(text, sizeof text, "%08d", hudShowsScore ? finalScore() : game.frameCount);
-    drawText(dst, 127, 1, text, -1, StyleHud);
+    // instead of the frame counter, written as a score is: a label, no padding
+    // zeros, a sign only below zero. It stays centred where the counter is.
+    if (hudShowsScore) {
+        std::snprintf(text, sizeof text, "SCORE %d", finalScore());
+        const int width = static_cast<int>(std::strlen(text)) * fontStyles[StyleHud].glyphWidth;
+        drawText(dst, hudMiddleCentre - width / 2, 1, text, -1, StyleHud);
+    } else {
+        std::snprintf(text, sizeof text, "%08d", game.frameCount);
+        drawText(dst, 127, 1, text, -1, StyleHud);
+    }
     if (shownFrame.roundOver) {
         drawGameOverOverlay(dst, text);
     }

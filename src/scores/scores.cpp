@@ -7,6 +7,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/clock.h"
 #include "platform/web.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 ScoreEntry highScores[highScoreCount] = {};
@@ -52,6 +54,11 @@ constexpr Uint32 lockPollMs = 10;
 
 constexpr SDL_Rect fullScreen = {0, 0, screenWidth, screenHeight};
 constexpr SDL_Rect underNameBox = {10, 148, 180, 16};
+// The editor's lines: redrawn on every pass, since their words follow the
+// buttons the player last used.
+constexpr int editorLinesX = 12;
+constexpr size_t editorLineChars = (screenWidth - editorLinesX - 4) / 8;
+constexpr SDL_Rect underEditorLines = {0, 182, screenWidth, 42};
 constexpr Uint32 nameBoxBorder = 0x007EFFFF; // opaque blue
 constexpr Uint32 nameBoxInside = 0x000000FF; // opaque black
 
@@ -103,15 +110,23 @@ void moveNameCursor(int step)
     roundEntry.name[nameCursor] = ' ';
 }
 
+EditorNext editorNext = EditorNext::Table;
+
 void drawNameEditor(SDL_Surface* dst)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%-9s", roundEntry.name);
     drawText(dst, 12, 152, text, nameCursor, StyleTable);
-    std::snprintf(text, sizeof text, "%3d %3d %4d", roundEntry.killed, roundEntry.pointsBeforeKills, roundEntry.frames);
+    // Departure: editor-says-it-all. The score is the one the table keeps (it
+    // showed the points before the kills' share, which the game-over box did
+    // not), and the lines name the buttons bound now, what A leads to in this
+    // flow, and that the quit chord leaves without saving.
+    std::snprintf(text, sizeof text, "%3d %3d %4d", roundEntry.killed, game.rescuePoints, roundEntry.frames);
     drawText(dst, 91, 152, text, -1, StyleTable);
-    drawText(dst, 44, 190, "JOYSTICK EDITS", -1, StyleMessage);
-    drawText(dst, 34, 206, "A TO SAVE AND EXIT", -1, StyleMessage);
+    const EditorLines lines = editorLines(editorNext);
+    drawText(dst, editorLinesX, 184, lines.edit.c_str(), -1, StyleMessage);
+    drawText(dst, editorLinesX, 198, lines.save.c_str(), -1, StyleMessage);
+    drawText(dst, editorLinesX, 212, lines.leave.c_str(), -1, StyleMessage);
     SDL_Flip(dst);
 }
 
@@ -161,6 +176,36 @@ bool nextEditorEvent(SDL_Event* event)
 }
 
 } // namespace
+
+EditorLines editorLines(EditorNext next)
+{
+    const PromptSource source = promptSource();
+    std::string stick = "STICK";
+    if (source == PromptSource::Keys) {
+        constexpr int directions[] = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight};
+        constexpr SDLKey arrows[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+        bool onArrows = true;
+        stick.clear();
+        for (int d = 0; d < 4; ++d) {
+            onArrows = onArrows && settings.bindings[directions[d]].keys[0] == arrows[d];
+            stick += (d > 0 ? " " : "") + promptName(directions[d], source);
+        }
+        stick = onArrows ? "ARROWS" : stick;
+    }
+    // Each line in the first words that fit the screen's width.
+    const auto fitting = [](std::initializer_list<std::string> words) {
+        for (const std::string& w : words) {
+            if (w.size() <= editorLineChars) {
+                return w;
+            }
+        }
+        return std::string(words.end()[-1], 0, editorLineChars);
+    };
+    const std::string shoulders = promptName(ButtonL, source) + " AND " + promptName(ButtonR, source);
+    return {fitting({stick + " EDIT THE NAME", "DIRECTION KEYS EDIT THE NAME"}),
+            promptName(ButtonA, source) + (next == EditorNext::NewRound ? " TO SAVE AND PLAY" : " TO SAVE AND EXIT"),
+            fitting({shoulders + " QUIT WITHOUT SAVING", shoulders + " QUIT UNSAVED"})};
+}
 
 void loadHighScores()
 {
@@ -480,6 +525,9 @@ void showHighScores(SDL_Surface* dst)
         drawText(dst, 54, 47 + 15 * i, row, -1, StyleTable);
         drawSpeedMark(dst, highScores[i], 47 + 15 * i);
     }
+    if (dst == screen) {
+        drawPicturePrompt(PicturePrompt::Table); // Departure: key-prompts
+    }
     SDL_Flip(dst);
 }
 
@@ -547,12 +595,18 @@ void drawNameBackdrop(SDL_Surface* dst, SDL_Surface*& picture, bool firstPass)
         SDL_FreeSurface(picture);
         picture = loadBmp(editorPicture);
     }
+    if (!firstPass && picture != nullptr) {
+        SDL_Rect lines = underEditorLines;
+        SDL_Rect at = lines;
+        SDL_BlitSurface(picture, &lines, dst, &at);
+    }
     boxColor(dst, 8, 146, 192, 166, nameBoxBorder);
     boxColor(dst, 10, 148, 190, 164, nameBoxInside);
 }
 
-bool enterHighScore(SDL_Surface* dst)
+bool enterHighScore(SDL_Surface* dst, EditorNext next)
 {
+    editorNext = next;
     SDL_Surface* picture = loadBmp(editorPicture);
     applyFullScreenClip(dst);
     const bool qualifies = scoreQualifies();

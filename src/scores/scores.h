@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr int nameLastCursor = 8; // names hold at most nine characters
 
@@ -53,6 +54,10 @@ void showHighScores(SDL_Surface* dst);
 // Where the table shows an entry's speed mark, and the mark itself (nothing for
 // an entry played at full speed).
 inline constexpr int speedMarkX = 246;
+// The frame round a picked entry, inside the table's box (x 39 to 280 in
+// bmp/frame.bmp) with the entry's mark, row and badge.
+inline constexpr int tableFrameLeft = 41;
+inline constexpr int tableFrameRight = 278;
 void drawSpeedMark(SDL_Surface* dst, const ScoreEntry& entry, int y);
 // Over the table just shown: the line of a failed save, nothing for a saved one.
 void showSaveFailure(SDL_Surface* dst, SaveResult result);
@@ -65,7 +70,16 @@ NameStep editNameStep(SDL_Surface* dst);
 // True when the round's final score entered the table (the save's own result
 // is in lastSaveResult). Signals are held while the name is edited: one that
 // arrives saves the entry, then ends the game with its messages.
-bool enterHighScore(SDL_Surface* dst);
+// `next` is what follows a save, for the editor's words: the table and the
+// game's end, or a new round (A at the game-over box).
+enum class EditorNext : uint8_t { Table, NewRound };
+bool enterHighScore(SDL_Surface* dst, EditorNext next = EditorNext::Table);
+// The editor's lines under its box, in the words of the buttons bound now and
+// of the flow it is in: how to edit, how to save, how to leave unsaved.
+struct EditorLines {
+    std::string edit, save, leave;
+};
+EditorLines editorLines(EditorNext next);
 
 // The table's line for one entry: name, killed, score, frames.
 void formatScoreRow(const ScoreEntry& entry, char* out, size_t size);

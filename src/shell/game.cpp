@@ -83,7 +83,7 @@ void nameFinishedRound()
     holdRecording(true);
     stopSound(SoundAmbient);
     playSoundLooped(SoundCalm);
-    enterHighScore(screen);
+    enterHighScore(screen, EditorNext::NewRound);
     drainEvents();
     if (lastSaveResult != SaveResult::Saved) {
         // The player must learn that the entry is not kept before playing on.
@@ -148,6 +148,8 @@ void openHeadlessScreen()
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
         exitProgram(ExitStatus::Failed);
     }
+    // The window of a replay watched (shoalward-replay --watch) says what it is.
+    SDL_WM_SetCaption("SHOALWARD replay", "SHOALWARD");
     applyFullClip();
 }
 
@@ -208,9 +210,10 @@ PumpResult runFrame()
             drawMessageBox();
             drawText(screen, 128, 95, "PAUSED", -1, StyleMessage);
             if (!feeding()) {
-                // Departure: key-prompts. The key that resumes, under the box;
-                // a replay's pause waits on no key.
-                drawPromptUnderMessage(ButtonA);
+                // Departure: key-prompts. The key that resumes and the one
+                // of the settings page, under the box; a replay's pause waits
+                // on no key.
+                drawLineUnderMessage(pausePrompt());
             }
             drawReplayLabel();
             flipScreen();

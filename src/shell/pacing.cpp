@@ -5,6 +5,7 @@
 
 #include "input/buttons.h"
 #include "input/events.h"
+#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/clock.h"
 #include "render/font.h"
@@ -138,6 +139,12 @@ void drawReplayLabel()
                   watch.paused ? "  PAUSED" : "");
     const int width = static_cast<int>(std::strlen(text)) * fontStyles[StyleSmall].glyphWidth;
     drawText(screen, (screenWidth - width) / 2, 14, text, -1, StyleSmall);
+    if (watch.show == ReplayShow::Watched) {
+        // What the watcher's buttons do, as the page's line says it there.
+        const std::string controls = replayControlsLine();
+        const int controlsWidth = static_cast<int>(controls.size()) * fontStyles[StyleSmall].glyphWidth;
+        drawText(screen, (screenWidth - controlsWidth) / 2, replayControlsY, controls.c_str(), -1, StyleSmall);
+    }
 }
 
 void paceNextFrame()

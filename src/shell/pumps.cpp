@@ -355,11 +355,13 @@ PumpResult showHelpScreens()
     applyFullClip();
     showPicture(screen, "bmp/help.bmp");
     // Departure: key-prompts (see input/prompt.h).
+    drawHelpBoostLine();
     drawPicturePrompt(PicturePrompt::Help);
     if (waitForButton() == PumpResult::Quit) {
         return PumpResult::Quit;
     }
     showPicture(screen, "bmp/controls.bmp");
+    drawControlsColumn(); // Departure: key-prompts
     drawPicturePrompt(PicturePrompt::Controls);
     if (waitForButton() == PumpResult::Quit) {
         return PumpResult::Quit;

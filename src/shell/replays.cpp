@@ -156,11 +156,14 @@ void playAttractRound()
     restoreOpeningSession(flags);
 }
 
+} // namespace
+
 void drawTitle()
 {
     showPicture(screen, "bmp/shoalward.bmp"); // it names Y for the table
     drawPicturePrompt(PicturePrompt::Title);  // Departure: key-prompts
-    drawSettingsPrompt();                     // Departure: settings-page
+    drawPictureLine(PicturePrompt::TitleTable, tablePrompt());
+    drawSettingsPrompt(); // Departure: settings-page
 }
 
 // The entries with a replay get a mark; the one picked a frame, and the help
@@ -177,11 +180,15 @@ void drawTableMarks(int picked)
     }
     if (picked >= 0) {
         const Sint16 y = static_cast<Sint16>(45 + 15 * picked);
-        rectangleColor(screen, 38, y, 282, static_cast<Sint16>(y + 12), white);
-        drawText(screen, 52, 210, "A WATCH  START GO ON", -1, StyleSmall);
+        rectangleColor(screen, tableFrameLeft, y, tableFrameRight, static_cast<Sint16>(y + 12), white);
+        const PromptSource source = promptSource();
+        drawPictureLine(PicturePrompt::Table,
+                        promptName(ButtonA, source) + " WATCH  " + promptName(ButtonStart, source) + " GO ON");
     }
     SDL_Flip(screen);
 }
+
+namespace {
 
 int nextEntryWithReplay(int from, int step)
 {

@@ -59,6 +59,11 @@ bool replayDisagreement(const Replay& replay, const ReplayOutcome& outcome, char
 // best rounds, whose replays can be watched; left alone for 20 s, the title
 // plays the best kept replay or the demo the game ships with.
 void waitAtTitle();
+// The title: its picture with the prompts of the bindings in force over it.
+void drawTitle();
+// Over the table just shown: the marks of the entries with a replay, and for
+// entry `picked` (-1 for none) its frame and the line of what A does.
+void drawTableMarks(int picked);
 // The high-score table, where the stick picks an entry with a replay and A
 // watches it, with the line of a save that failed; true on a continue
 // button, false on a quit.

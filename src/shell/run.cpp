@@ -154,6 +154,7 @@ namespace {
         drainEvents();
     } else {
         showPicture(screen, "bmp/fishfood.bmp");
+        drawPicturePrompt(PicturePrompt::FishFood); // Departure: key-prompts
         waitOrQuit();
     }
     applyFullClip();
@@ -161,9 +162,10 @@ namespace {
         exitToMenu();
     }
     playSoundLooped(SoundCalm); // a replay watched meanwhile had the sea's
-    freeFont();
     playSound(SoundSting, 0);
     showPicture(screen, "bmp/orca.bmp");
+    drawPicturePrompt(PicturePrompt::LastPicture); // Departure: key-prompts
+    freeFont();
     waitOrQuit();
     clearScreen(screen, 0);
     SDL_Flip(screen);

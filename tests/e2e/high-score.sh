@@ -98,18 +98,20 @@ expect_text game-over 50 184 "$STYLE_HUD" "SCORE $score"
 # than quitting: the score has earned a place.
 sleep 1.5 # the game ignores the buttons for a second after the round's end
 key Escape
-wait_until "the name editor" shows_text editor 44 190 "$STYLE_MESSAGE" "JOYSTICK EDITS"
-expect_text editor 34 206 "$STYLE_MESSAGE" "A TO SAVE AND EXIT"
+wait_until "the name editor" shows_text editor 12 184 "$STYLE_MESSAGE" "ARROWS EDIT THE NAME"
+expect_text editor 12 198 "$STYLE_MESSAGE" "A TO SAVE AND EXIT"
+expect_text editor 12 212 "$STYLE_MESSAGE" "L AND R QUIT WITHOUT SAVING"
 for corner in "8 146" "192 146" "8 166" "192 166"; do
     expect_pixel editor "${corner% *}" "${corner#* }" 0,126,255
 done
 expect_pixel editor 189 163 "$BLACK"
-[ "$(differing_pixels_outside editor bmp/topten2.bmp 8,146,192,166 34,190,177,215)" = 0 ] ||
+[ "$(differing_pixels_outside editor bmp/topten2.bmp 8,146,192,166 12,184,240,222)" = 0 ] ||
     fail "the name editor's picture is not bmp/topten2.bmp"
 [ "$(text_at editor 12 152 "$STYLE_TABLE" 9 0)" = "         " ] || fail "the name does not start empty"
 figures=$(text_at editor 91 152 "$STYLE_TABLE" 12)
 [[ $figures =~ ^"  0 "([0-9 ]{3})" "([0-9 ]{4})$ ]] || fail "the editor shows the figures '$figures'"
-[ $((BASH_REMATCH[1])) = "$saved" ] || fail "the editor shows $((BASH_REMATCH[1])) points, expected $saved"
+# The score the table keeps: no kill costs a point.
+[ $((BASH_REMATCH[1])) = $((saved - 1)) ] || fail "the editor shows $((BASH_REMATCH[1])) points, expected $((saved - 1))"
 frames=$((10#$(echo "${BASH_REMATCH[2]}" | trimmed)))
 log "name editor: $figures"
 
@@ -191,7 +193,7 @@ top_row() {
 }
 
 new_round_playing() { # NAME
-    shot "$1" && ! overlay_shown "$1" && [ "$(text_at "$1" 44 190 "$STYLE_MESSAGE" 14)" != "JOYSTICK EDITS" ] &&
+    shot "$1" && ! overlay_shown "$1" && [ "$(text_at "$1" 12 184 "$STYLE_MESSAGE" 20)" != "ARROWS EDIT THE NAME" ] &&
         [[ $(frame_counter "$1") =~ ^[0-9]{8}$ ]] && [ "$(saved_counter "$1")" -lt "$ENOUGH" ]
 }
 
@@ -204,7 +206,7 @@ wait_for_text earned-box 87 95 "$STYLE_MESSAGE" "YOUR FISH IS DEAD"
 expect_text earned-box 158 184 "$STYLE_HUD" "A - NAME THEN PLAY"
 sleep 1.5
 key a
-wait_until "the name editor after A" shows_text editor-after-a 44 190 "$STYLE_MESSAGE" "JOYSTICK EDITS"
+wait_until "the name editor after A" shows_text editor-after-a 12 184 "$STYLE_MESSAGE" "ARROWS EDIT THE NAME"
 key Down Down
 wait_until "the name Y" name_reads name-y 0 "Y        "
 key a
@@ -239,7 +241,7 @@ quit_chord
 wait_for_text hangup-box 87 95 "$STYLE_MESSAGE" "YOUR FISH IS DEAD"
 sleep 1.5
 key Escape
-wait_until "the name editor" shows_text hangup-editor 44 190 "$STYLE_MESSAGE" "JOYSTICK EDITS"
+wait_until "the name editor" shows_text hangup-editor 12 184 "$STYLE_MESSAGE" "ARROWS EDIT THE NAME"
 key Up
 wait_until "the name A" name_reads hangup-name 0 "A        "
 kill -HUP "$GAME_PID"

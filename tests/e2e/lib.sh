@@ -287,9 +287,10 @@ poll_for() { # SECONDS COMMAND...
 prompt_band() { # PICTURE
     case $1 in
     bmp/brand.bmp) echo 0,218,319,234 ;;
-    bmp/shoalward.bmp) echo 0,206,319,217 180,0,319,15 ;; # and the settings key's
-    bmp/help.bmp) echo 0,226,319,234 ;;
-    bmp/controls.bmp) echo 0,219,319,227 ;;
+    bmp/shoalward.bmp) echo 0,206,319,232 180,0,319,15 ;; # the best rounds' line and the settings key's
+    bmp/fishfood.bmp | bmp/orca.bmp) echo 0,211,319,226 ;;
+    bmp/help.bmp) echo 0,226,319,234 56,217,312,225 ;; # and the boost line
+    bmp/controls.bmp) echo 0,219,319,227 84,33,255,204 ;; # and the keys' column
     esac
 }
 
@@ -402,7 +403,7 @@ shows_table() { # NAME ROW0
     # Outside the rows, the marks of the entries with a replay, the frame of
     # the one picked and the line of what A does, the table is its picture.
     shot "$1" && [ "$(table_row "$1" 0)" = "$2" ] &&
-        [ "$(differing_pixels_outside "$1" bmp/frame.bmp 38,45,283,220)" = 0 ]
+        [ "$(differing_pixels_outside "$1" bmp/frame.bmp 38,45,283,226)" = 0 ]
 }
 
 # Walks from the start through the opening screens into play, checking each:

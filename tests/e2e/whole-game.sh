@@ -215,7 +215,7 @@ steer left key Left
 key l
 wait_for_text paused 128 95 "$STYLE_MESSAGE" PAUSED
 expect_box paused 73 89 235 111 "$BOX_FILL"
-expect_text paused $((154 - 4 * 7)) 117 "$STYLE_SMALL" "PRESS A"
+expect_text paused $((154 - 4 * 21)) 117 "$STYLE_SMALL" "PRESS A  TAB SETTINGS"
 expect_hud paused
 paused_at=$((10#$(frame_counter paused)))
 sleep 1 # a running world would move on some 30 frames meanwhile

@@ -7,6 +7,7 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/padbuttons.h"
+#include "input/prompt.h"
 #include "input/rebind.h"
 #include "input/settings.h"
 #include "input/settingspage.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,146 @@ TEST_F(SettingsPageTest, ThePageRebindsThroughThePlayInputAndSavesOnLeaving)
     idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
     EXPECT_TRUE(runSettingsPage());
     EXPECT_EQ(settings.bindings[ButtonUp].keys[0], SDLK_w);
+}
+
+TEST_F(SettingsPageTest, EachKeyCellShowsItsOwnKeyAfterARebind)
+{
+    // The four directions on letters, their keypad keys second: each row's two
+    // cells name two different keys.
+    struct Row {
+        int button;
+        SDLKey first;
+        const char* firstName;
+        const char* secondName;
+    };
+    const Row rows[] = {
+        {ButtonUp, SDLK_z, "Z", "KP8"},
+        {ButtonLeft, SDLK_q, "Q", "KP4"},
+        {ButtonDown, SDLK_s, "S", "KP2"},
+        {ButtonRight, SDLK_d, "D", "KP6"},
+    };
+    for (const Row& r : rows) {
+        settings.bindings[r.button].keys[0] = static_cast<int16_t>(r.first);
+    }
+    // Into the controls and out again.
+    idleInput.push_back({buttonEvent(ButtonA), buttonEvent(ButtonA, false)});
+    idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+    idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+    drawnTexts.clear();
+    noteDrawnTexts = true;
+    EXPECT_TRUE(runSettingsPage());
+    noteDrawnTexts = false;
+    for (const Row& r : rows) {
+        const int y = 16 + r.button * 10;
+        int seen = 0;
+        for (const DrawnText& t : drawnTexts) {
+            if (t.y == y && t.x == controlsColumnX[1]) {
+                EXPECT_EQ(t.text, r.firstName) << consoleButtonName(r.button) << "'s first key";
+                ++seen;
+            } else if (t.y == y && t.x == controlsColumnX[2]) {
+                EXPECT_EQ(t.text, r.secondName) << consoleButtonName(r.button) << "'s second key";
+                ++seen;
+            }
+        }
+        EXPECT_GT(seen, 0) << consoleButtonName(r.button) << "'s row was never drawn";
+    }
+    // The names stay as they were given, whatever is asked for after them.
+    const char* z = keyName(SDLK_z);
+    keyName(SDLK_KP8);
+    keyName(SDLK_F5);
+    EXPECT_STREQ(z, "Z");
+}
+
+TEST_F(SettingsPageTest, TheFooterNamesTheKeysOfAAndB)
+{
+    struct Case {
+        SDLKey a, b;
+        const char* footer;
+    };
+    const Case cases[] = {
+        {SDLK_a, SDLK_b, "A CHOOSES  B OR ESCAPE BACK"},
+        {SDLK_k, SDLK_j, "K CHOOSES  J OR ESCAPE BACK"},
+    };
+    notePromptSource(PromptSource::Keys);
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        settings.bindings[ButtonA].keys[0] = static_cast<int16_t>(c.a);
+        settings.bindings[ButtonB].keys[0] = static_cast<int16_t>(c.b);
+        clearQueue();
+        idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+        drawnTexts.clear();
+        noteDrawnTexts = true;
+        EXPECT_TRUE(runSettingsPage());
+        noteDrawnTexts = false;
+        bool shown = false;
+        for (const DrawnText& t : drawnTexts) {
+            shown = shown || (t.y == 220 && t.text == c.footer);
+        }
+        EXPECT_TRUE(shown) << c.footer;
+    }
+}
+
+TEST_F(SettingsPageTest, SpeedStopsAtItsEndsAndAGoesRound)
+{
+    struct Case {
+        const char* what;
+        int start;
+        std::vector<Uint8> presses; // on the speed row
+        int speed;
+    };
+    const Case cases[] = {
+        {"right at full speed", 100, {ButtonRight}, 100},
+        {"left, left, left", 100, {ButtonLeft, ButtonLeft, ButtonLeft}, 70},
+        {"left then right", 100, {ButtonLeft, ButtonRight}, 100},
+        {"right from the slowest", 70, {ButtonRight}, 85},
+        {"A at full speed comes round", 100, {ButtonA}, 70},
+    };
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        settings.speedPercent = c.start;
+        clearQueue();
+        resetRecorder();
+        for (int down = 0; down < 3; ++down) {
+            idleInput.push_back({buttonEvent(ButtonDown), buttonEvent(ButtonDown, false)});
+        }
+        for (const Uint8 press : c.presses) {
+            idleInput.push_back({buttonEvent(press), buttonEvent(press, false)});
+        }
+        idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+        EXPECT_TRUE(runSettingsPage()) << c.what;
+        EXPECT_EQ(settings.speedPercent, c.speed) << c.what;
+    }
+}
+
+TEST_F(SettingsPageTest, TheVolumeShowsAsItsRungsLit)
+{
+    // A rung is 3 by 7 pixels of the lit colour; silence lights none, the
+    // loudest every one of the ladder's 19 above silence.
+    struct Case {
+        int volume;
+        int lit;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {102, 18}, {128, 19}};
+    const SDL_Rect row = {27 * 8, 20 + 2 * 10, 320 - 27 * 8, 8};
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        settings.volume = c.volume;
+        clearQueue();
+        idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+        EXPECT_TRUE(runSettingsPage());
+        EXPECT_EQ(countColour(screen, row, 0x80B5EC), c.lit * 3 * 7) << "volume " << c.volume;
+    }
+    // No number of 128 is left beside the bar.
+    settings.volume = 102;
+    clearQueue();
+    idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+    drawnTexts.clear();
+    noteDrawnTexts = true;
+    EXPECT_TRUE(runSettingsPage());
+    noteDrawnTexts = false;
+    for (const DrawnText& t : drawnTexts) {
+        EXPECT_NE(t.text, "102");
+    }
 }
 
 } // namespace

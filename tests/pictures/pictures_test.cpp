@@ -201,6 +201,32 @@ TEST(FontAtlas, GlyphsOfOneStyleAreAllDifferent)
     }
 }
 
+// On the dark pages (the settings page, the prompts over the pictures) what
+// a player reads of a letter is its light pixels: B, G and 8 must differ there
+// in more than a stray pixel or two ("SETTIN8S", "8 OR ESCAPE").
+TEST(FontAtlas, BGAnd8DifferInTheirLightPixels)
+{
+    Picture atlas("alpha.bmp");
+    ASSERT_NE(atlas.s, nullptr);
+    const auto light = [](Rgb c) { return !(c == key) && c.r + c.g + c.b > 3 * 128; };
+    const char pairs[][2] = {{'B', '8'}, {'G', '8'}, {'G', 'B'}, {'G', '6'}};
+    for (int style = 0; style < fontStyleCount; ++style) {
+        for (const auto& pair : pairs) {
+            const SDL_Rect ra = glyphRect(glyphFor(pair[0]), style);
+            const SDL_Rect rb = glyphRect(glyphFor(pair[1]), style);
+            int differing = 0;
+            for (int y = 0; y < ra.h; ++y) {
+                for (int x = 0; x < ra.w; ++x) {
+                    differing += light(atlas.at(ra.x + x, ra.y + y)) != light(atlas.at(rb.x + x, rb.y + y));
+                }
+            }
+            // The tiny style's 4 by 5 cell has room for fewer.
+            EXPECT_GE(differing, style == StyleTiny ? 4 : 5)
+                << "style " << style << ": " << pair[0] << " and " << pair[1];
+        }
+    }
+}
+
 // Ink outside every cell, the mark and the icons would show up as stray
 // pixels wherever the game draws a neighbouring region.
 TEST(FontAtlas, NothingIsDrawnOutsideCellsMarkAndIcons)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -77,16 +78,19 @@ TEST_F(HudTest, IconsAndCountersSitAtTheTop)
     }
 }
 
-TEST_F(HudTest, TheScoreHudShowsThePointsSoFarWhereTheFrameCounterWas)
+TEST_F(HudTest, TheScoreHudShowsThePointsSoFarAsAScore)
 {
+    // Labelled, no padding zeros, a sign only below zero, centred on the
+    // frame counter's middle (x 155).
     struct Case {
         int killed, saved, points, frames;
         const char* middle;
     };
     const Case cases[] = {
-        {0, 0, 0, 345, "-0000001"}, // no kill yet costs a point, as the table counts it
-        {3, 5, 5, 900, "00000005"}, // up to three kills cost nothing
-        {9, 8, 8, 1200, "00000006"},
+        {0, 0, 0, 345, "SCORE -1"}, // no kill yet costs a point, as the table counts it
+        {0, 1, 1, 400, "SCORE 0"},
+        {3, 5, 5, 900, "SCORE 5"}, // up to three kills cost nothing
+        {4, 900, 1001, 1200, "SCORE 1000"},
     };
     hudShowsScore = true;
     for (const Case& c : cases) {
@@ -98,7 +102,9 @@ TEST_F(HudTest, TheScoreHudShowsThePointsSoFarWhereTheFrameCounterWas)
         game.frameCount = static_cast<int16_t>(c.frames);
         settleMapFrame();
         drawHud(screen);
-        EXPECT_EQ(textMismatches(127, 1, c.middle, 4), 0) << c.middle;
+        const int left = 155 - static_cast<int>(std::strlen(c.middle)) * 7 / 2;
+        EXPECT_EQ(textMismatches(left, 1, c.middle, 4), 0) << c.middle;
+        EXPECT_EQ(pixelAt(screen, left - 1, 5), background) << c.middle << ": nothing drawn before it";
         EXPECT_EQ(textMismatches(12, 1, std::to_string(c.killed).c_str(), 4), 0) << "kills in their place";
         EXPECT_EQ(textMismatches(296, 1, std::to_string(c.saved).c_str(), 4), 0) << "saves in their place";
     }

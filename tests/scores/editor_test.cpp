@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "input/buttons.h"
+#include "input/prompt.h"
+#include "input/settings.h"
 #include "render/font.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -10,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -163,7 +169,81 @@ TEST_F(EditorTest, AQualifyingScoreIsNamedSavedAndShownOverThePicture)
     EXPECT_EQ(rgbAt(screen, 192, 166), boxBlue);
     EXPECT_EQ(rgbAt(screen, 186, 162), black) << "inside the box, clear of the text";
     EXPECT_GT(countColour(screen, {12, 152, 72, 8}, 0xFFFFFF), 0) << "the name is drawn";
-    EXPECT_GT(countColour(screen, {44, 190, 112, 10}, 0xFFFFFF), 0) << "the help line is drawn";
+    EXPECT_GT(countColour(screen, {12, 184, 160, 10}, 0xFFFFFF), 0) << "the help line is drawn";
+}
+
+// The editor's numbers are the table's, and its lines name the keys bound now
+// and what A leads to in the flow it is in; L and R together are named as the
+// way to leave without saving.
+TEST_F(EditorTest, TheEditorShowsTheKeptScoreAndTheWordsOfItsFlowAndBindings)
+{
+    struct Case {
+        const char* what;
+        EditorNext next;
+        std::vector<std::pair<int, SDLKey>> rebound; // console button, its first key
+        const char* edit;
+        const char* save;
+        const char* leave;
+    };
+    const Case cases[] = {
+        {"the shipped keys, at the game's end",
+         EditorNext::Table,
+         {},
+         "ARROWS EDIT THE NAME",
+         "A TO SAVE AND EXIT",
+         "L AND R QUIT WITHOUT SAVING"},
+        {"after A - NAME THEN PLAY",
+         EditorNext::NewRound,
+         {},
+         "ARROWS EDIT THE NAME",
+         "A TO SAVE AND PLAY",
+         "L AND R QUIT WITHOUT SAVING"},
+        {"every button it names rebound",
+         EditorNext::NewRound,
+         {{ButtonUp, SDLK_z},
+          {ButtonDown, SDLK_s},
+          {ButtonLeft, SDLK_q},
+          {ButtonRight, SDLK_d},
+          {ButtonA, SDLK_k},
+          {ButtonL, SDLK_u},
+          {ButtonR, SDLK_o}},
+         "Z S Q D EDIT THE NAME",
+         "K TO SAVE AND PLAY",
+         "U AND O QUIT WITHOUT SAVING"},
+    };
+    notePromptSource(PromptSource::Keys);
+    for (const Case& c : cases) {
+        settings = defaultSettings();
+        for (const auto& [button, key] : c.rebound) {
+            settings.bindings[button].keys[0] = static_cast<int16_t>(key);
+        }
+        // A round of 146 points before the kills' share, 128 after it.
+        game.rescuePoints = 128;
+        game.pointsAreFinal = 1;
+        roundEntry.pointsBeforeKills = 146;
+        roundEntry.killed = 73;
+        roundEntry.frames = 900;
+        highScores[9].score = 0;
+        clearQueue();
+        pushButton(ButtonA); // saves at once
+        drawnTexts.clear();
+        noteDrawnTexts = true;
+        EXPECT_TRUE(enterHighScore(screen, c.next)) << c.what;
+        noteDrawnTexts = false;
+        std::vector<std::string> texts;
+        for (const DrawnText& t : drawnTexts) {
+            texts.push_back(t.text);
+        }
+        const auto has = [&](const std::string& want) {
+            return std::find(texts.begin(), texts.end(), want) != texts.end();
+        };
+        EXPECT_TRUE(has(" 73 128  900")) << c.what << ": the score the table keeps";
+        EXPECT_TRUE(has(c.edit)) << c.what;
+        EXPECT_TRUE(has(c.save)) << c.what;
+        EXPECT_TRUE(has(c.leave)) << c.what;
+        EXPECT_EQ(highScores[0].score, 128) << c.what;
+    }
+    settings = defaultSettings();
 }
 
 TEST_F(EditorTest, OnlyAScoreAbove100AndAboveTheLastPlaceQualifies)

@@ -92,9 +92,11 @@ def read_bmp(path):
 # the same bands as tests/e2e/lib.sh's prompt_band.
 PROMPT_BANDS = {
     'brand.bmp': [(0, 218, 319, 234)],
-    'shoalward.bmp': [(0, 206, 319, 217), (180, 0, 319, 15)],  # and the settings key's
-    'help.bmp': [(0, 226, 319, 234)],
-    'controls.bmp': [(0, 219, 319, 227)],
+    'shoalward.bmp': [(0, 206, 319, 232), (180, 0, 319, 15)],  # the best rounds' line and the settings key's
+    'fishfood.bmp': [(0, 211, 319, 226)],
+    'orca.bmp': [(0, 211, 319, 226)],
+    'help.bmp': [(0, 226, 319, 234), (56, 217, 312, 225)],  # and the boost line
+    'controls.bmp': [(0, 219, 319, 227), (84, 33, 255, 204)],  # and the keys' column
 }
 
 

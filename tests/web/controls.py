@@ -220,7 +220,8 @@ def body_classes(b):
 
 def touch_settings_kept(url, brand, title):
     """The settings page's TOUCH and BUTTONS rows: left-handed and small take
-    effect at once, and the next visit finds them as the player left them."""
+    effect at once and are kept at once, so that the next visit, even one
+    reloaded from the settings page, finds them as the player left them."""
     b = Browser(SCALE)
     try:
         b.emulate(390, 844, 3, True)
@@ -247,7 +248,8 @@ def touch_settings_kept(url, brand, title):
         small = lay['targets'][0]
         if not small[0] < medium[0] or small[0] < 44:
             raise Failure('the small buttons are %s, the medium ones %s' % (small, medium))
-        b.press('b')  # leaves the page, which saves the settings
+        # Kept as applied: still on the settings page, the store already has
+        # them, and a reload from here keeps them.
         stored = b.wait_for(lambda: (lambda t: t if t and 't:1 ' in t and 'z:0 ' in t else None)(
             b.evaluate_promise(STORED_SETTINGS)), 10, 'the settings stored do not say left-handed and small')
         b.navigate(url)
@@ -441,8 +443,16 @@ def swims_as_steered(b, dx, dy):
 
 def touch_through_opening(b, url, brand, title, help_page, controls):
     open_page(b, url, brand)
-    for name, expected in (('the title', title), ('the first help page', help_page),
-                           ('the second help page', controls)):
+    tap(b, 'touch-start')
+    b.wait_for_canvas(title, 30, 'the title (by touch)')
+    # The title offers Y for the best rounds: the touch controls have it too.
+    tap(b, 'touch-y')
+    b.wait_for(lambda: (lambda c: c if c and c != title else None)(b.canvas()), 30,
+               'the touch Y never opened the best rounds from the title')
+    time.sleep(0.6)
+    tap(b, 'touch-start')
+    b.wait_for_canvas(title, 30, 'the title again after the best rounds (by touch)')
+    for name, expected in (('the first help page', help_page), ('the second help page', controls)):
         tap(b, 'touch-start')
         b.wait_for_canvas(expected, 30, name + ' (by touch)')
     tap(b, 'touch-start')

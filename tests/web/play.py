@@ -194,6 +194,15 @@ def calm_game(url, brand, title, help_page, controls, fishfood, orca):
         if b.canvas() != orca:
             raise Failure('the page does not keep the last picture at the end')
         log('the game ended on its last picture with a link to play again')
+        # The last picture promises nothing the stopped game cannot do: its
+        # "PRESS START" is covered, and any key starts again as the link does.
+        pixels = b.canvas()
+        band = set(b.pixel(x, y, pixels) for x in range(108, 213) for y in range(211, 227))
+        if band != {(5, 19, 44)}:
+            raise Failure('the last picture still shows its prompt at the end: %s' % sorted(band)[:4])
+        b.press('x')
+        b.wait_for_canvas(brand, 90, 'the brand picture after a key on the last picture')
+        log('a key on the last picture started the game again, as the link does')
         # The same profile, the page loaded again: the table is still there.
         _, table_after_reload = through_opening(b, url, brand, title, help_page, controls)
         if table_rows(table_after_reload) != saved_table:

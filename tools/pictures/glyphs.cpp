@@ -16,12 +16,15 @@ constexpr int punctuationCount = 3;
 // verticals or repeats, so the taller styles can double them without steps.
 const char* const face[glyphCount + punctuationCount][7] = {
     {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}, // A
-    {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}, // B
+    // B's upper bowl is the smaller one and its left side straight, so that it
+    // never reads as the 8's two round bowls.
+    {"###..", "#..#.", "#..#.", "####.", "#...#", "#...#", "####."}, // B
     {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}, // C
     {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}, // D
     {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}, // E
     {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}, // F
-    {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}, // G
+    // G is open on the right above its spur: closed there it read as 8 or B.
+    {".####", "#....", "#....", "#..##", "#...#", "#...#", ".###."}, // G
     {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}, // H
     {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}, // I
     {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}, // J
@@ -119,11 +122,15 @@ struct StyleLook {
 };
 
 const StyleLook looks[fontStyleCount] = {
-    {7, 1, 0, false, {16, 40, 96}, {236, 244, 255}}, // 0: dark ink, light shadow, for light panels
-    {7, 1, 0, false, {255, 244, 196}, {0, 0, 0}},    // 1: the score table and the name editor
-    {5, 0, 0, false, {255, 255, 255}, {0, 0, 0}},    // 2: the small print
-    {8, 1, 1, true, {255, 255, 255}, {12, 24, 72}},  // 3: centre messages
-    {9, 1, 1, true, {255, 236, 120}, {8, 16, 40}},   // 4: the HUD
+    // 0: light ink with a dark shadow. Its prompts stand on dark pages and
+    // fills as well as on the light message boxes; dark ink on a dark page
+    // left only the shadow to read, which lost a letter's left stroke (B, G
+    // and 8 looked alike).
+    {7, 1, 0, false, {236, 244, 255}, {16, 40, 96}},
+    {7, 1, 0, false, {255, 244, 196}, {0, 0, 0}},   // 1: the score table and the name editor
+    {5, 0, 0, false, {255, 255, 255}, {0, 0, 0}},   // 2: the small print
+    {8, 1, 1, true, {255, 255, 255}, {12, 24, 72}}, // 3: centre messages
+    {9, 1, 1, true, {255, 236, 120}, {8, 16, 40}},  // 4: the HUD
 };
 
 bool tinyInk(int glyph, int x, int y)

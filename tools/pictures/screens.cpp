@@ -9,6 +9,7 @@
 #include "ocean.h"
 #include "shapes.h"
 
+#include "input/prompt.h"
 #include "render/font.h"
 
 #include <cmath>
@@ -199,12 +200,12 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
         int gapBefore;
     };
     const Line lines[] = {
-        {"YOU ARE THE PINK FISH.", 0},        {"SWIM CLOSE TO A BLUE FISH", 9},
+        {"YOU ARE THE PINK FISH.", 0},        {"SWIM CLOSE TO A BLUE FISH", 6},
         {"TO SAVE IT. IT TURNS GREEN", 0},    {"AND FOLLOWS YOU.", 0},
-        {"ORCAS EAT YOU AND SAVED FISH.", 9}, {"FREE BLUE FISH ARE SAFE.", 0},
-        {"CURRENTS PUSH EVERY FISH.", 9},     {"ISLANDS TURN FISH AWAY.", 12},
+        {"ORCAS EAT YOU AND SAVED FISH.", 6}, {"FREE BLUE FISH ARE SAFE.", 0},
+        {"CURRENTS PUSH EVERY FISH.", 6},     {"ISLANDS TURN FISH AWAY.", 12},
         {"SCORE: SAVES LESS A QUARTER", 12},  {"OF THE KILLS.", 0},
-        {"MORE KILLS THAN SAVES OR", 9},      {"AN ORCA BITE ENDS THE ROUND.", 0},
+        {"MORE KILLS THAN SAVES OR", 6},      {"AN ORCA BITE ENDS THE ROUND.", 0},
     };
     constexpr int lineCount = sizeof lines / sizeof lines[0];
     int y = 32;
@@ -226,6 +227,13 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
     // The HUD's icons beside the score lines, as the counters show them.
     paste(s, parts.atlas, SDL_Rect{331, 32, 8, 8}, 16, lineTops[8] - 2, 2, false);
     paste(s, parts.atlas, SDL_Rect{321, 32, 8, 8}, 16, lineTops[10] + 2, 2, false);
+    // Boost comes last: it is what takes a round onto the table. Its line
+    // names the key bound to B, so the game draws it (input/prompt.h); here
+    // only the player fish with the streaks of a boost behind it.
+    sprite(s, parts, spriteOf(KindPlayerFish, PoseSide), 0, 26, helpBoostTop - 3);
+    for (int streak = 0; streak < 3; ++streak) {
+        fillBox(s, 8 + 3 * (streak % 2), helpBoostTop + 2 * streak, 12, 1, Rgb{150, 210, 235});
+    }
     text(s, W - 8 - textWidth("PRESS START", 2), 228, "PRESS START", 2);
     return s;
 }
@@ -239,45 +247,34 @@ SDL_Surface* drawControls(const ScreenParts& parts)
     dim(s, 0, 0, W, H, 0.45);
     bigCentred(parts, s, margin, "CONTROLS", 4, 2);
     const int buttonX = margin;
-    const int keyX = 76;
+    // The keys' column (x controlsKeyX, a cell clear of the longest button,
+    // "VOL DOWN") and its heading are the game's to draw, from the bindings in
+    // force (input/prompt.h): only the rows' bands are here.
     // Actions end at the right margin, leaving the keys room for their "OR"s.
     const int actionEnd = W - margin;
     text(s, buttonX, 33, "BUTTON", 4);
-    text(s, keyX, 33, "DESKTOP KEY", 4);
     text(s, actionEnd - textWidth("ACTION", 4), 33, "ACTION", 4);
     fillBox(s, margin, 45, W - 2 * margin, 1, headingYellow);
     struct Row {
         const char* button;
-        const char* key;
         const char* action;
     };
     const Row rows[] = {
-        {"STICK", "ARROWS OR KEYPAD", "SWIM"},
-        {"CLICK", "KEYPAD 5", "GO ON"},
-        {"START", "ENTER OR SPACE", "GO ON"},
-        {"SELECT", "TAB", "GO ON"},
-        {"A", "A", "RESPAWN"},
-        {"B", "B", "BOOST"},
-        {"X", "X", "MINIMAP"},
-        {"Y", "Y", "GO ON"},
-        {"L", "L", "PAUSE"},
-        {"R", "R", "HELP"},
-        {"L AND R", "L AND R OR ESCAPE", "QUIT"},
-        {"VOL UP", "EQUALS OR KEYPAD PLUS", "LOUDER"},
-        {"VOL DOWN", "MINUS OR KEYPAD MINUS", "SOFTER"},
-        {"", "ALT AND ENTER", "FULLSCREEN"},
+        {"STICK", "SWIM"},   {"CLICK", "GO ON"},   {"START", "GO ON"},     {"SELECT", "GO ON"}, {"A", "RESPAWN"},
+        {"B", "BOOST"},      {"X", "MINIMAP"},     {"Y", "GO ON"},         {"L", "PAUSE"},      {"R", "HELP"},
+        {"L AND R", "QUIT"}, {"VOL UP", "LOUDER"}, {"VOL DOWN", "SOFTER"}, {"", "FULLSCREEN"},
     };
-    int y = 48;
+    static_assert(sizeof rows / sizeof rows[0] == controlsRowCount);
+    int y = controlsFirstRowY - 1;
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
         if (i % 2 == 0) {
             dim(s, margin, y - 1, W - 2 * margin, 11, 0.7);
         }
         text(s, buttonX, y + 1, rows[i].button, 1);
-        text(s, keyX, y + 1, rows[i].key, 1);
         text(s, actionEnd - textWidth(rows[i].action, 1), y + 1, rows[i].action, 1);
-        y += 11;
+        y += controlsRowStep;
     }
-    text(s, margin, 205, "TWO ARROWS TOGETHER SWIM DIAGONALLY. A ALSO ENDS A PAUSE.", 2);
+    text(s, margin, 205, "TWO DIRECTION KEYS TOGETHER SWIM DIAGONALLY. A ENDS A PAUSE.", 2);
     text(s, margin, 213, "IN PLAY, THE FIRST QUIT ENDS THE ROUND, THE SECOND LEAVES.", 2);
     text(s, margin, 221, "X ALSO WORKS BETWEEN SCREENS. A PAD WORKS TOO.", 2);
     text(s, W - margin - textWidth("PRESS START", 2), 221, "PRESS START", 2);
@@ -299,8 +296,11 @@ SDL_Surface* drawScoreFrame(const ScreenParts& parts)
     SDL_Surface* s = oceanBackdrop(parts);
     dim(s, 0, 0, W, H, 0.6);
     bigCentred(parts, s, titleTop - 2, "HIGH SCORES", 4, 2);
-    const int left = tableX - 10;
-    const int right = framesEnd + 10;
+    // Wide enough for what the game draws on a row: the mark of a kept
+    // replay on the left, a speed badge on the right, and the frame round a
+    // picked entry.
+    const int left = tableX - 14;
+    const int right = framesEnd + 50;
     // The box starts under the title, which keeps clear of the top edge.
     dim(s, left, 28, right - left, 172, 0.35);
     frameBox(s, left - 1, 27, right - left + 2, 174, pale);

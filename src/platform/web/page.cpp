@@ -55,7 +55,12 @@ void webEndGame()
 {
     SDL_Surface* last = webLoadPicture("bmp/orca.bmp");
     if (last != nullptr) {
-        SDL_BlitSurface(last, nullptr, SDL_GetVideoSurface(), nullptr);
+        SDL_Surface* shown = SDL_GetVideoSurface();
+        SDL_BlitSurface(last, nullptr, shown, nullptr);
+        // The picture's own "PRESS START" goes: the game has ended, and the
+        // page's line says what starts it again (web/controls.js).
+        SDL_Rect prompt = {108, 211, 105, 16};
+        SDL_FillRect(shown, &prompt, SDL_MapRGB(shown->format, 5, 19, 44));
         SDL_Flip(SDL_GetVideoSurface());
         SDL_FreeSurface(last);
     }
