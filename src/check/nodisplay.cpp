@@ -27,6 +27,31 @@ const FontStyle fontStyles[fontStyleCount] = {};
 
 void showPicture(SDL_Surface*, const char*) {}
 void drawPicturePrompt(PicturePrompt) {}
+void drawPictureLine(PicturePrompt, const std::string&) {}
+void drawLineUnderMessage(const std::string&) {}
+void drawControlsColumn() {}
+void drawHelpBoostLine() {}
+// The words of the lines a check never draws.
+PromptSource promptSource()
+{
+    return PromptSource::Buttons;
+}
+std::string promptName(int, PromptSource)
+{
+    return {};
+}
+std::string pausePrompt()
+{
+    return {};
+}
+std::string replayControlsLine()
+{
+    return {};
+}
+std::string tablePrompt()
+{
+    return {};
+}
 void applyFullClip() {}
 // The ocean's scroll and the islands' animation of a frame nobody sees: no
 // rule reads them.

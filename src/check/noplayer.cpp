@@ -26,7 +26,7 @@ void showSaveFailure(SDL_Surface*, SaveResult)
 {
     notInCheck("the table's save");
 }
-bool enterHighScore(SDL_Surface*)
+bool enterHighScore(SDL_Surface*, EditorNext)
 {
     notInCheck("the name editor");
 }
