@@ -219,9 +219,9 @@ class Browser:
         elif method == 'Log.entryAdded' and params.get('entry', {}).get('level') == 'error':
             entry = params['entry']
             # The page looks for a table.json beside it (web/table.js), which a
-            # host that runs no world table leaves out: its 404 is no fault.
-            if entry.get('source') == 'network' and entry.get('url', '').endswith('/table.json') \
-                    and ' 404 ' in entry.get('text', ''):
+            # host that runs no world table leaves out, and which an offline
+            # page cannot reach: either way the page plays alone, no fault.
+            if entry.get('source') == 'network' and entry.get('url', '').endswith('/table.json'):
                 return
             self.errors.append('log: %s %s' % (entry.get('text', ''), entry.get('url', '')))
 
