@@ -132,8 +132,11 @@
                                       : names.length > 0 ? 'None of your rounds is in the best ' + LISTED + ' yet.' : '';
   }
 
-  function refresh() {
-    return fetch(api('tables/shipped?speed=100&limit=' + LISTED)).then(function(response) {
+  // The table's host keeps its answer for a second or so; right after a
+  // verdict the page asks past that copy, so that the new place shows.
+  function refresh(fresh) {
+    var past = fresh === true ? '&at=' + Date.now() : '';
+    return fetch(api('tables/shipped?speed=100&limit=' + LISTED + past)).then(function(response) {
       if (!response.ok) throw new Error('the table answered ' + response.status);
       return response.json();
     }).then(function(table) {
@@ -275,7 +278,7 @@
       if (!round) return;
       if (round.status === 'checked') keepName(round.name);
       say(verdictLine(round));
-      return refresh();
+      return refresh(true);
     }).catch(function(e) {
       if (e && e.refused) {
         say('The world table refused the round: ' + e.refused + '.');
@@ -288,11 +291,11 @@
 
   document.getElementById('world-table-send-best').addEventListener('click', function() { send('best'); });
   document.getElementById('world-table-send-last').addEventListener('click', function() { send('last'); });
-  document.getElementById('world-table-refresh').addEventListener('click', refresh);
+  document.getElementById('world-table-refresh').addEventListener('click', function() { refresh(false); });
   // Opened or closed, the panel takes another height: the picture is fitted again.
   panel.addEventListener('toggle', function() {
     if (typeof Module.shoalwardFit === 'function') Module.shoalwardFit();
-    if (panel.open) refresh();
+    if (panel.open) refresh(false);
   });
 
   // The panel shows only once the host has named a server.
@@ -308,7 +311,7 @@
     server = config.server;
     panel.hidden = false;
     if (typeof Module.shoalwardFit === 'function') Module.shoalwardFit();
-    refresh();
+    refresh(false);
   }).catch(function() {
     // No table.json: the page plays alone.
   });

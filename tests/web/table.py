@@ -112,8 +112,16 @@ def watched_from_the_table(t, url):
         b.press('Enter')
         b.wait_for_canvas(picture('shoalward.bmp'), 30 * SCALE, 'the title')
         b.evaluate("document.getElementById('world-table').open = true")
-        rows = b.wait_for(lambda: (lambda r: r if any(len(c) > 1 and c[1] == result[4] for c in r) else None)(
-            panel_rows(b)), 30 * SCALE, 'the list never showed the sent round (rows: %r)' % panel_rows(b))
+        def listed():
+            # The host keeps a table's answer for a second: Refresh until the
+            # round sent before the page loaded shows.
+            rows = panel_rows(b)
+            if any(len(c) > 1 and c[1] == result[4] for c in rows):
+                return rows
+            click(b, 'world-table-refresh')
+            time.sleep(0.5)
+            return None
+        rows = b.wait_for(listed, 30 * SCALE, 'the list never showed the sent round (rows: %r)' % panel_rows(b))
         row = [r for r in rows if r[1] == result[4]][0]
         if row[2:4] != [result[0], result[3]]:
             raise Failure('the list shows %r for a round that replays to %r' % (row, result))
