@@ -229,12 +229,33 @@ void record(pqxx::connection& db, const Taken& round, Verdict& v)
             v.reason = "the check's result is not the header's";
         }
     }
+    // The play goes to the first key that has it checked; the insert waits on
+    // another worker's uncommitted one, so two copies checked at once cannot
+    // both take it.
+    bool tookPlay = false;
+    if (v.checked) {
+        tookPlay = !tx.exec_params("INSERT INTO plays (play_hash, key_hash) SELECT play_hash, $2 FROM rounds "
+                                   "WHERE id = $1 ON CONFLICT DO NOTHING RETURNING 1",
+                                   round.id, key)
+                        .empty();
+        const pqxx::result player = tx.exec_params(
+            "SELECT p.key_hash = $2 FROM plays p JOIN rounds r USING (play_hash) WHERE r.id = $1", round.id, key);
+        if (!player[0][0].as<bool>()) {
+            v.checked = false;
+            v.reason = "another player's round under a new name";
+        }
+    }
     if (v.checked) {
         tx.exec_params("INSERT INTO names (name, key_hash) VALUES ($1, $2) ON CONFLICT DO NOTHING", name, key);
         const pqxx::result holder = tx.exec_params("SELECT key_hash = $2 FROM names WHERE name = $1", name, key);
         if (!holder[0][0].as<bool>()) {
             v.checked = false;
             v.reason = "the name is held by another player";
+            if (tookPlay) {
+                // Nothing of this round is listed, so its play stays free.
+                tx.exec_params("DELETE FROM plays WHERE play_hash = (SELECT play_hash FROM rounds WHERE id = $1)",
+                               round.id);
+            }
         }
     }
     if (v.checked) {

@@ -242,6 +242,32 @@ def record(build, dir, name, script_lines):
         return f.read()
 
 
+def fresh_plays(build, dir, seeds):
+    """A round of its own for each seed, recorded side by side. A play belongs
+    to the first key that had it checked, so a test that needs a new key's
+    round checked needs a play no other key has had checked."""
+    plays = {}
+
+    def one(seed):
+        plays[seed] = record(build, dir, "play%d" % seed, ["seed %d" % seed, "frames 3000", "rounds 12",
+                                                            "press 5 4", "release 300 4", "press 301 6"])
+
+    threads = [threading.Thread(target=one, args=(seed,)) for seed in seeds]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return [plays[seed] for seed in seeds]
+
+
+def with_input_after(body, extra):
+    """The same file with items added after its input: the check stops at the
+    round's end, so they change the file and not the play."""
+    inputs = struct.unpack_from("<I", body, INPUT_BYTES_AT)[0]
+    body = patched(body, INPUT_BYTES_AT, struct.pack("<I", inputs + len(extra)))
+    return body[:HEADER + inputs] + extra + body[HEADER + inputs:]
+
+
 def cross_builds(repo):
     """The ARM builds the ARM stage left (build-arm, build-arm64, build-armhf):
     for each, its name, its emulator's words and its replay driver, as its own
@@ -300,6 +326,9 @@ def main():
                                                                 "two-rounds.session")).read().splitlines())
     three = record(build, fixtures, "three", ["seed 11", "frames 3000", "rounds 12", "press 5 4",
                                               "release 300 4", "press 301 6"])
+    # The desktop's, the restart's, the race's (two) and the load's (up to 12 keys).
+    fresh = fresh_plays(build, fixtures, list(range(201, 206)) + list(range(301, 313)))
+    desk_play, restart_play, race_plays, after_play, load_plays = fresh[0], fresh[1], fresh[2:4], fresh[4], fresh[5:]
 
     print("== the schema: two servers and a worker starting together on a new database")
     t.psql("CREATE DATABASE racing")
@@ -376,7 +405,8 @@ def main():
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(emulator + [driver, path + ".script", game], env=env, check=True, stdout=subprocess.DEVNULL)
         body = with_name(open(path, "rb").read(), name.replace("build-", "").upper())
-        status, shown = t.send(body, alice)
+        # The session is BOB's play, so BOB's key sends it.
+        status, shown = t.send(body, bob)
         v = t.verdict(shown.get("id", 0)) if status == 202 else {}
         want = header_result(body)
         check(v.get("status") == "checked" and {k: v.get(k) for k in want} == want
@@ -391,12 +421,12 @@ def main():
     url = "http://127.0.0.1:%d" % t.nginx_port
     kept = os.path.join(fixtures, "desk.swr")
     with open(kept, "wb") as f:
-        f.write(with_name(three, "DESK"))
+        f.write(with_name(desk_play, "DESK"))
     sent_by_tool = subprocess.run([os.path.join(desk, "shoalward-replay"), "--send", url, kept],
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     listed = [e for e in t.table() if e["name"] == "DESK"]
     check(sent_by_tool.returncode == 0 and listed and "place %d" % listed[0]["place"] in sent_by_tool.stdout
-          and "scored %d" % header_result(three)["score"] in sent_by_tool.stdout,
+          and "scored %d" % header_result(desk_play)["score"] in sent_by_tool.stdout,
           "the tool's round is checked and it prints the place (%r)" % sent_by_tool.stdout.strip()[-120:])
     key_file = os.path.join(desk, "table-key")
     key_mode = os.stat(key_file).st_mode & 0o777 if os.path.exists(key_file) else None
@@ -454,6 +484,19 @@ def main():
         status, shown = t.send(body, carol)
         v = t.verdict(shown.get("id", 0)) if status == 202 else {}
         check(v.get("status") == "refused" and v.get("reason"), "%s: refused by the check (%s)" % (what, v))
+    # BOB's listed round, sent by another key with only what a sender may
+    # write freely changed: the check makes BOB's score, and the play is his.
+    copies = [
+        ("only the name", with_name(two, "H-COPY")),
+        ("input added after the round's end", with_input_after(with_name(two, "H-COPYIN"), b"\x80\x80\x05")),
+        ("the speed byte at 85", patched(with_name(two, "H-COPY85"), SPEED_AT, bytes([85]))),
+        ("another date", patched(with_name(two, "H-COPYDATE"), 38, struct.pack("<q", 1700000000))),
+    ]
+    for what, body in copies:
+        status, shown = t.send(body, carol)
+        v = t.verdict(shown.get("id", 0)) if status == 202 else {}
+        check(v.get("status") == "refused" and v.get("reason") == "another player's round under a new name",
+              "a copy of another player's round, %s: refused (%s %s)" % (what, status, v.get("reason")))
     # A body that trickles: nginx gives up on it.
     s = socket.create_connection(("127.0.0.1", t.nginx_port), timeout=15)
     s.sendall(("POST /api/rounds HTTP/1.1\r\nHost: table\r\nAuthorization: Bearer %s\r\n"
@@ -514,11 +557,14 @@ def main():
 
     def load():
         i = 0
-        key = new_key()
         while not stop.is_set():
-            if i % 20 == 19:
+            # A new key every 20 rounds (the hour's limit is 25), each key
+            # with its own play, so that every round can be checked.
+            if i % 20 == 0:
                 key = new_key()
-            status, shown = t.send(with_name(three, "PG%05d" % i), key)
+            if i // 20 >= len(load_plays):
+                break
+            status, shown = t.send(with_name(load_plays[i // 20], "PG%05d" % i), key)
             answers_seen.append(status)
             if status == 202:
                 posted.append(shown["id"])
@@ -575,7 +621,7 @@ def main():
     status, over = t.send(with_name(long, "TOOLONG"), new_key())
     v = t.verdict(over["id"], 60)
     check(v.get("status") == "refused" and "CPU budget" in v.get("reason", ""), "refused past its budget (%s)" % v)
-    status, after = t.send(with_name(demo, "AFTER"), new_key())
+    status, after = t.send(with_name(after_play, "AFTER"), new_key())
     v = t.verdict(after["id"], 30)
     check(v.get("status") == "checked" and t.workers["tight"].poll() is None,
           "the worker goes on and checks the next round (%s)" % v.get("status"))
@@ -591,10 +637,11 @@ def main():
     t.stop_worker("starved")
 
     print("== faults: the server restarted with rounds queued (its settings from a config file)")
-    queued = [t.send(with_name(demo, "RS%d" % i), new_key())[1]["id"] for i in range(3)]
+    restarter = new_key()
+    queued = [t.send(with_name(restart_play, "RS%d" % i), restarter)[1]["id"] for i in range(3)]
     # Two keys' rounds under one new name, both queued before either is
     # checked: the first checked takes the name, the check refuses the other.
-    racing = [t.send(with_name(body, "RACE"), new_key()) for body in (demo, two)]
+    racing = [t.send(with_name(body, "RACE"), new_key()) for body in race_plays]
     t.stop_server()
     t.start_server(from_file=True)
     t.start_worker("w3")
