@@ -165,8 +165,8 @@ void postRound(const httplib::Request& req, httplib::Response& res)
         answer(res, 202, shown);
         return;
     }
-    const pqxx::result holder =
-        tx.exec_params("SELECT 1 FROM names WHERE name = $1 AND key_hash <> sha256(decode($2, 'hex'))", h.name, key);
+    const pqxx::result holder = tx.exec_params(
+        "SELECT 1 FROM names WHERE name = $1 AND key_hash <> sha256(decode($2, 'hex'))", round.name, key);
     if (!holder.empty()) {
         tx.commit();
         refuse(res, 409, "the name is held by another player");
@@ -187,7 +187,7 @@ void postRound(const httplib::Request& req, httplib::Response& res)
         "  claimed_frames, running_frames, claimed_speed) "
         "VALUES (sha256($1), $1, sha256(decode($2, 'hex')), $3, $4, $5, $6, $7, $8, $9, $10) "
         "ON CONFLICT (file_hash) DO NOTHING RETURNING id",
-        body, key, round.world->name, h.name, h.score, h.killed, h.saved, h.frames,
+        body, key, round.world->name, round.name, h.score, h.killed, h.saved, h.frames,
         static_cast<long long>(h.runningFrames), static_cast<int>(h.speed));
     long long id = 0;
     if (added.empty()) {

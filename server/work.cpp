@@ -15,6 +15,7 @@
 #include "table/options.h"
 #include "table/sandbox.h"
 #include "table/store.h"
+#include "table/submission.h"
 #include "table/worlds.h"
 
 #include <nlohmann/json.hpp>
@@ -221,7 +222,8 @@ void record(pqxx::connection& db, const Taken& round, Verdict& v)
         const json& l = v.line;
         // The checker re-made the header's own result on the round's own world,
         // or the line is not this round's.
-        const bool agrees = l.value("name", "") == name && l.value("world", "") == row[2].as<std::string>() &&
+        const bool agrees = tableName(l.value("name", "").c_str()) == name &&
+                            l.value("world", "") == row[2].as<std::string>() &&
                             l.value("score", -99999) == row[3].as<int>() && l.value("kills", -1) == row[4].as<int>() &&
                             l.value("saves", -1) == row[5].as<int>() && l.value("frames", -1) == row[6].as<int>();
         if (!agrees) {

@@ -470,6 +470,10 @@ def main():
         ("a key in capitals", with_name(two, "H-CAPS"), carol.upper(), 401, "player key"),
         ("a key too short", with_name(two, "H-SHORT"), carol[:63], 401, "player key"),
         ("a name held by another key", with_name(three, "ALICE"), carol, 409, "the name is held by another player"),
+        # The game pads a name with spaces to its width: these are BOB's name.
+        ("a held name with a space after it", with_name(three, "BOB "), carol, 409, "held by another player"),
+        ("a held name padded to its width", with_name(three, "BOB".ljust(10)), carol, 409, "held by another player"),
+        ("a name of spaces only", with_name(three, "   "), carol, 422, "a round without a name"),
     ]
     for what, body, key, want, reason in hostile:
         status, shown = t.send(body, key)
@@ -484,6 +488,11 @@ def main():
         status, shown = t.send(body, carol)
         v = t.verdict(shown.get("id", 0)) if status == 202 else {}
         check(v.get("status") == "refused" and v.get("reason"), "%s: refused by the check (%s)" % (what, v))
+    status, shown = t.send(with_name(two, "BOB  "), bob)
+    v = t.verdict(shown.get("id", 0)) if status == 202 else {}
+    check(v.get("status") == "checked" and v.get("name") == "BOB"
+          and [e["name"] for e in t.table()].count("BOB") == 1,
+          "BOB's own round under his padded name is his one entry (%s)" % v)
     # BOB's listed round, sent by another key with only what a sender may
     # write freely changed: the check makes BOB's score, and the play is his.
     copies = [
