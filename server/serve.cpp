@@ -306,12 +306,16 @@ void deletePlayer(const httplib::Request& req, httplib::Response& res)
         return;
     }
     pqxx::work tx(database());
+    // The player's rounds are locked first, in the order a worker takes a
+    // round's row and then the player's (for the name it adds): deleting the
+    // player's row first would lock the other way round, and a verdict being
+    // written meanwhile would end one side in a deadlock.
     const pqxx::result rounds =
-        tx.exec_params("SELECT count(*) FROM rounds WHERE key_hash = sha256(decode($1, 'hex'))", key);
-    // Rounds, entries and names go with the player (ON DELETE CASCADE).
+        tx.exec_params("SELECT id FROM rounds WHERE key_hash = sha256(decode($1, 'hex')) ORDER BY id FOR UPDATE", key);
+    // Rounds, entries, names and plays go with the player (ON DELETE CASCADE).
     tx.exec_params("DELETE FROM players WHERE key_hash = sha256(decode($1, 'hex'))", key);
     tx.commit();
-    answer(res, 200, json{{"status", "deleted"}, {"rounds", rounds[0][0].as<long long>()}});
+    answer(res, 200, json{{"status", "deleted"}, {"rounds", static_cast<long long>(rounds.size())}});
 }
 
 void getHealth(const httplib::Request&, httplib::Response& res)

@@ -327,8 +327,9 @@ def main():
     three = record(build, fixtures, "three", ["seed 11", "frames 3000", "rounds 12", "press 5 4",
                                               "release 300 4", "press 301 6"])
     # The desktop's, the restart's, the race's (two) and the load's (up to 12 keys).
-    fresh = fresh_plays(build, fixtures, list(range(201, 206)) + list(range(301, 313)))
-    desk_play, restart_play, race_plays, after_play, load_plays = fresh[0], fresh[1], fresh[2:4], fresh[4], fresh[5:]
+    fresh = fresh_plays(build, fixtures, list(range(201, 207)) + list(range(301, 313)))
+    desk_play, restart_play, race_plays, after_play, dora_play = fresh[0], fresh[1], fresh[2:4], fresh[4], fresh[5]
+    load_plays = fresh[6:]
 
     print("== the schema: two servers and a worker starting together on a new database")
     t.psql("CREATE DATABASE racing")
@@ -543,6 +544,32 @@ def main():
         seen.append(headers.get("Access-Control-Allow-Origin"))
     check(seen == [None, "https://club.example", None, "https://club.example"],
           "nginx's cached table answers keep each origin's CORS (%s)" % seen)
+    # A player deleted while a worker writes a verdict of theirs: the worker
+    # holds the round's row and then adds the name (the key's row in players
+    # is what the name refers to). The deletion waits for the verdict and then
+    # takes it all away; neither side is lost to a deadlock.
+    dora = new_key()
+    status, shown = t.send(with_name(dora_play, "DORA"), dora)
+    t.verdict(shown.get("id", 0))
+    holder = subprocess.Popen(["psql", t.database, "-q", "-v", "ON_ERROR_STOP=1"], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    holder.stdin.write("BEGIN; SELECT 1 FROM rounds WHERE id = %d FOR UPDATE;\n" % shown.get("id", 0))
+    holder.stdin.flush()
+    time.sleep(0.5)
+    deleted = []
+    deleter = threading.Thread(target=lambda: deleted.append(t.request("DELETE", "/api/players/me", key=dora)))
+    deleter.start()
+    time.sleep(0.5)
+    holder.stdin.write("INSERT INTO names (name, key_hash) VALUES ('DORA2', sha256(decode('%s', 'hex'))) "
+                       "ON CONFLICT DO NOTHING; COMMIT;\n" % dora)
+    holder.stdin.close()
+    said = holder.stdout.read()
+    holder.wait()
+    deleter.join()
+    check(holder.returncode == 0 and deleted[0][0] == 200
+          and t.psql("SELECT count(*) FROM names WHERE key_hash = sha256(decode('%s', 'hex'))" % dora) == "0",
+          "a player deleted while a verdict of theirs is written: both end (%s, %s %s)"
+          % (said.strip()[-80:], deleted[0][0], deleted[0][1][:60]))
     status, data, _ = t.request("DELETE", "/api/players/me", key=alice)
     check(status == 200, "DELETE /api/players/me (%d %s)" % (status, data[:80]))
     left = t.psql("SELECT count(*) FROM rounds r JOIN players p USING (key_hash) "
