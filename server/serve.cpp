@@ -172,6 +172,15 @@ void postRound(const httplib::Request& req, httplib::Response& res)
         refuse(res, 409, "the name is held by another player");
         return;
     }
+    // A play already checked under another key is someone else's round:
+    // refused here, before it buys a check.
+    const pqxx::result played = tx.exec_params(
+        "SELECT 1 FROM plays WHERE play_hash = play_hash($1) AND key_hash <> sha256(decode($2, 'hex'))", body, key);
+    if (!played.empty()) {
+        tx.commit();
+        refuse(res, 409, "another player's round under a new name");
+        return;
+    }
     const pqxx::result recent = tx.exec_params("SELECT count(*) FROM rounds WHERE key_hash = sha256(decode($1, 'hex')) "
                                                "AND received > now() - interval '1 hour'",
                                                key);

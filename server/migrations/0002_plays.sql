@@ -8,10 +8,11 @@
 -- it would make a new file of the same play); the digests follow every frame
 -- the check re-runs and the check refuses a file whose digests are not the
 -- game's. Input bytes are at offset 70, the digests right after the input.
-ALTER TABLE rounds ADD COLUMN play_hash bytea GENERATED ALWAYS AS (sha256(
-    substring(body FROM 27 FOR 12) || substring(body FROM 65 FOR 5) ||
-    substring(body FROM 79 + get_byte(body, 70) + (get_byte(body, 71) << 8) + (get_byte(body, 72) << 16) +
-              (get_byte(body, 73) << 24)))) STORED;
+CREATE FUNCTION play_hash(body bytea) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+    RETURN sha256(substring(body FROM 27 FOR 12) || substring(body FROM 65 FOR 5) ||
+                  substring(body FROM 79 + get_byte(body, 70) + (get_byte(body, 71) << 8) +
+                            (get_byte(body, 72) << 16) + (get_byte(body, 73) << 24)));
+ALTER TABLE rounds ADD COLUMN play_hash bytea GENERATED ALWAYS AS (play_hash(body)) STORED;
 
 -- A play belongs to the first key that had it checked: a copy of a listed
 -- round with only the name changed is someone else's replay under a new name.

@@ -327,9 +327,9 @@ def main():
     three = record(build, fixtures, "three", ["seed 11", "frames 3000", "rounds 12", "press 5 4",
                                               "release 300 4", "press 301 6"])
     # The desktop's, the restart's, the race's (two) and the load's (up to 12 keys).
-    fresh = fresh_plays(build, fixtures, list(range(201, 207)) + list(range(301, 313)))
+    fresh = fresh_plays(build, fixtures, list(range(201, 209)) + list(range(301, 313)))
     desk_play, restart_play, race_plays, after_play, dora_play = fresh[0], fresh[1], fresh[2:4], fresh[4], fresh[5]
-    load_plays = fresh[6:]
+    limited_play, copied_play, load_plays = fresh[6], fresh[7], fresh[8:]
 
     print("== the schema: two servers and a worker starting together on a new database")
     t.psql("CREATE DATABASE racing")
@@ -486,7 +486,8 @@ def main():
     # Damage only a re-run sees: taken, then refused by the check.
     for what, body, reason in [("a flipped input byte", flipped, "H-FLIP"), ("a score above the input's", higher,
                                                                                "H-SCORE")]:
-        status, shown = t.send(body, carol)
+        # BOB's play damaged: his key sends it, so that only the check can refuse it.
+        status, shown = t.send(body, bob)
         v = t.verdict(shown.get("id", 0)) if status == 202 else {}
         check(v.get("status") == "refused" and v.get("reason"), "%s: refused by the check (%s)" % (what, v))
     status, shown = t.send(with_name(two, "BOB  "), bob)
@@ -504,9 +505,8 @@ def main():
     ]
     for what, body in copies:
         status, shown = t.send(body, carol)
-        v = t.verdict(shown.get("id", 0)) if status == 202 else {}
-        check(v.get("status") == "refused" and v.get("reason") == "another player's round under a new name",
-              "a copy of another player's round, %s: refused (%s %s)" % (what, status, v.get("reason")))
+        check(status == 409 and shown.get("reason") == "another player's round under a new name",
+              "a copy of another player's round, %s: refused before its check (%s %s)" % (what, status, shown))
     # A body that trickles: nginx gives up on it.
     s = socket.create_connection(("127.0.0.1", t.nginx_port), timeout=15)
     s.sendall(("POST /api/rounds HTTP/1.1\r\nHost: table\r\nAuthorization: Bearer %s\r\n"
@@ -529,7 +529,7 @@ def main():
 
     print("== players")
     limited = new_key()
-    answers = [t.send(with_name(demo, "RL%02d" % i), limited)[0] for i in range(26)]
+    answers = [t.send(with_name(limited_play, "RL%02d" % i), limited)[0] for i in range(26)]
     check(answers[:25] == [202] * 25 and answers[25] == 429, "a key gets 25 rounds an hour, then 429 (%s)" % answers)
     status, data, headers = t.request("OPTIONS", "/api/rounds", headers={"Origin": "https://club.example"},
                                       direct=True)
@@ -629,7 +629,8 @@ def main():
     recorder.join()
     long = long_session["body"]
     t.start_worker("wk")
-    status, shown = t.send(with_name(long, "LONG"), new_key())
+    long_key = new_key()
+    status, shown = t.send(with_name(long, "LONG"), long_key)
     victim = t.workers["wk"]
 
     def mid_check():
@@ -654,7 +655,8 @@ def main():
     # The long round needs a few tenths of a second; this worker gives every
     # round 100 ms, enough for the demo's few hundred frames.
     t.start_worker("tight", "--base-cpu-ms", "100", "--frames-per-cpu-second", "100000000")
-    status, over = t.send(with_name(long, "TOOLONG"), new_key())
+    # The long round's own player, under another name: a new key's copy would be refused unchecked.
+    status, over = t.send(with_name(long, "TOOLONG"), long_key)
     v = t.verdict(over["id"], 60)
     check(v.get("status") == "refused" and "CPU budget" in v.get("reason", ""), "refused past its budget (%s)" % v)
     status, after = t.send(with_name(after_play, "AFTER"), new_key())
@@ -678,6 +680,9 @@ def main():
     # Two keys' rounds under one new name, both queued before either is
     # checked: the first checked takes the name, the check refuses the other.
     racing = [t.send(with_name(body, "RACE"), new_key()) for body in race_plays]
+    # One play from two keys, both queued before either is checked: the
+    # first checked takes the play, the check refuses the other.
+    copied = [t.send(with_name(copied_play, name), new_key()) for name in ("FIRST", "SECOND")]
     t.stop_server()
     t.start_server(from_file=True)
     t.start_worker("w3")
@@ -687,6 +692,11 @@ def main():
           and raced[1].get("reason") == "the name is held by another player",
           "one new name from two keys: the first round checked takes it (%s)"
           % [(v.get("status"), v.get("reason")) for v in raced])
+    copied_v = [t.verdict(shown.get("id", 0), 30) for _, shown in copied]
+    check([s for s, _ in copied] == [202, 202] and [v.get("status") for v in copied_v] == ["checked", "refused"]
+          and copied_v[1].get("reason") == "another player's round under a new name",
+          "one play from two keys: the first round checked takes it (%s)"
+          % [(v.get("status"), v.get("reason")) for v in copied_v])
     t.stop_worker("w3")
 
     print("== every round got one verdict")
