@@ -165,11 +165,20 @@ void postRound(const httplib::Request& req, httplib::Response& res)
         answer(res, 202, shown);
         return;
     }
-    const pqxx::result holder =
-        tx.exec_params("SELECT 1 FROM names WHERE name = $1 AND key_hash <> sha256(decode($2, 'hex'))", h.name, key);
+    const pqxx::result holder = tx.exec_params(
+        "SELECT 1 FROM names WHERE name = $1 AND key_hash <> sha256(decode($2, 'hex'))", round.name, key);
     if (!holder.empty()) {
         tx.commit();
         refuse(res, 409, "the name is held by another player");
+        return;
+    }
+    // A play already checked under another key is someone else's round:
+    // refused here, before it buys a check.
+    const pqxx::result played = tx.exec_params(
+        "SELECT 1 FROM plays WHERE play_hash = play_hash($1) AND key_hash <> sha256(decode($2, 'hex'))", body, key);
+    if (!played.empty()) {
+        tx.commit();
+        refuse(res, 409, "another player's round under a new name");
         return;
     }
     const pqxx::result recent = tx.exec_params("SELECT count(*) FROM rounds WHERE key_hash = sha256(decode($1, 'hex')) "
@@ -187,7 +196,7 @@ void postRound(const httplib::Request& req, httplib::Response& res)
         "  claimed_frames, running_frames, claimed_speed) "
         "VALUES (sha256($1), $1, sha256(decode($2, 'hex')), $3, $4, $5, $6, $7, $8, $9, $10) "
         "ON CONFLICT (file_hash) DO NOTHING RETURNING id",
-        body, key, round.world->name, h.name, h.score, h.killed, h.saved, h.frames,
+        body, key, round.world->name, round.name, h.score, h.killed, h.saved, h.frames,
         static_cast<long long>(h.runningFrames), static_cast<int>(h.speed));
     long long id = 0;
     if (added.empty()) {
@@ -306,12 +315,16 @@ void deletePlayer(const httplib::Request& req, httplib::Response& res)
         return;
     }
     pqxx::work tx(database());
+    // The player's rounds are locked first, in the order a worker takes a
+    // round's row and then the player's (for the name it adds): deleting the
+    // player's row first would lock the other way round, and a verdict being
+    // written meanwhile would end one side in a deadlock.
     const pqxx::result rounds =
-        tx.exec_params("SELECT count(*) FROM rounds WHERE key_hash = sha256(decode($1, 'hex'))", key);
-    // Rounds, entries and names go with the player (ON DELETE CASCADE).
+        tx.exec_params("SELECT id FROM rounds WHERE key_hash = sha256(decode($1, 'hex')) ORDER BY id FOR UPDATE", key);
+    // Rounds, entries, names and plays go with the player (ON DELETE CASCADE).
     tx.exec_params("DELETE FROM players WHERE key_hash = sha256(decode($1, 'hex'))", key);
     tx.commit();
-    answer(res, 200, json{{"status", "deleted"}, {"rounds", rounds[0][0].as<long long>()}});
+    answer(res, 200, json{{"status", "deleted"}, {"rounds", static_cast<long long>(rounds.size())}});
 }
 
 void getHealth(const httplib::Request&, httplib::Response& res)

@@ -15,6 +15,7 @@
 #include "table/options.h"
 #include "table/sandbox.h"
 #include "table/store.h"
+#include "table/submission.h"
 #include "table/worlds.h"
 
 #include <nlohmann/json.hpp>
@@ -221,12 +222,29 @@ void record(pqxx::connection& db, const Taken& round, Verdict& v)
         const json& l = v.line;
         // The checker re-made the header's own result on the round's own world,
         // or the line is not this round's.
-        const bool agrees = l.value("name", "") == name && l.value("world", "") == row[2].as<std::string>() &&
+        const bool agrees = tableName(l.value("name", "").c_str()) == name &&
+                            l.value("world", "") == row[2].as<std::string>() &&
                             l.value("score", -99999) == row[3].as<int>() && l.value("kills", -1) == row[4].as<int>() &&
                             l.value("saves", -1) == row[5].as<int>() && l.value("frames", -1) == row[6].as<int>();
         if (!agrees) {
             v.checked = false;
             v.reason = "the check's result is not the header's";
+        }
+    }
+    // The play goes to the first key that has it checked; the insert waits on
+    // another worker's uncommitted one, so two copies checked at once cannot
+    // both take it.
+    bool tookPlay = false;
+    if (v.checked) {
+        tookPlay = !tx.exec_params("INSERT INTO plays (play_hash, key_hash) SELECT play_hash, $2 FROM rounds "
+                                   "WHERE id = $1 ON CONFLICT DO NOTHING RETURNING 1",
+                                   round.id, key)
+                        .empty();
+        const pqxx::result player = tx.exec_params(
+            "SELECT p.key_hash = $2 FROM plays p JOIN rounds r USING (play_hash) WHERE r.id = $1", round.id, key);
+        if (!player[0][0].as<bool>()) {
+            v.checked = false;
+            v.reason = "another player's round under a new name";
         }
     }
     if (v.checked) {
@@ -235,6 +253,11 @@ void record(pqxx::connection& db, const Taken& round, Verdict& v)
         if (!holder[0][0].as<bool>()) {
             v.checked = false;
             v.reason = "the name is held by another player";
+            if (tookPlay) {
+                // Nothing of this round is listed, so its play stays free.
+                tx.exec_params("DELETE FROM plays WHERE play_hash = (SELECT play_hash FROM rounds WHERE id = $1)",
+                               round.id);
+            }
         }
     }
     if (v.checked) {

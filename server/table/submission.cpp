@@ -32,7 +32,8 @@ Examined examineRound(const uint8_t* bytes, size_t size, const std::vector<KeptW
         out.reason = why;
         return out;
     }
-    if (h.name[0] == '\0') {
+    out.name = tableName(h.name);
+    if (out.name.empty()) {
         out.reason = "a round without a name";
         return out;
     }
@@ -63,6 +64,13 @@ Examined examineRound(const uint8_t* bytes, size_t size, const std::vector<KeptW
     }
     out.taken = true;
     return out;
+}
+
+std::string tableName(const char* headerName)
+{
+    std::string name(headerName);
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
 }
 
 bool playerKeyFrom(const std::string& header, std::string& key)

@@ -21,7 +21,13 @@ struct Examined {
     std::string reason; // when not taken: one line
     Replay replay;
     const KeptWorld* world = nullptr;
+    std::string name; // the name the table lists: the header's without trailing spaces
 };
+
+// The header's name as the table keeps it. The game's table shows a name
+// padded with spaces to its width, so "BOB" and "BOB " look the same there and
+// are one name here.
+std::string tableName(const char* headerName);
 
 // The file as a replay of a kept world whose lengths and claims hold together.
 // `maxFrames` bounds the running frames a round may claim.

@@ -34,9 +34,14 @@ Uint32 noTicks()
 {
     notInCheck("the clock");
 }
-void noDelay(Uint32)
+// A zero delay is the headless run handing the page its turn every few
+// thousand frames (src/shell/pacing.cpp): the check has no page and goes on.
+// Any real sleep would be a wait for a player.
+void noDelay(Uint32 ms)
 {
-    notInCheck("a sleep");
+    if (ms != 0) {
+        notInCheck("a sleep");
+    }
 }
 int noEvents(SDL_Event*)
 {

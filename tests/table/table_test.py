@@ -242,6 +242,32 @@ def record(build, dir, name, script_lines):
         return f.read()
 
 
+def fresh_plays(build, dir, seeds):
+    """A round of its own for each seed, recorded side by side. A play belongs
+    to the first key that had it checked, so a test that needs a new key's
+    round checked needs a play no other key has had checked."""
+    plays = {}
+
+    def one(seed):
+        plays[seed] = record(build, dir, "play%d" % seed, ["seed %d" % seed, "frames 3000", "rounds 12",
+                                                            "press 5 4", "release 300 4", "press 301 6"])
+
+    threads = [threading.Thread(target=one, args=(seed,)) for seed in seeds]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return [plays[seed] for seed in seeds]
+
+
+def with_input_after(body, extra):
+    """The same file with items added after its input: the check stops at the
+    round's end, so they change the file and not the play."""
+    inputs = struct.unpack_from("<I", body, INPUT_BYTES_AT)[0]
+    body = patched(body, INPUT_BYTES_AT, struct.pack("<I", inputs + len(extra)))
+    return body[:HEADER + inputs] + extra + body[HEADER + inputs:]
+
+
 def cross_builds(repo):
     """The ARM builds the ARM stage left (build-arm, build-arm64, build-armhf):
     for each, its name, its emulator's words and its replay driver, as its own
@@ -300,6 +326,10 @@ def main():
                                                                 "two-rounds.session")).read().splitlines())
     three = record(build, fixtures, "three", ["seed 11", "frames 3000", "rounds 12", "press 5 4",
                                               "release 300 4", "press 301 6"])
+    # The desktop's, the restart's, the race's (two) and the load's (up to 12 keys).
+    fresh = fresh_plays(build, fixtures, list(range(201, 209)) + list(range(301, 313)))
+    desk_play, restart_play, race_plays, after_play, dora_play = fresh[0], fresh[1], fresh[2:4], fresh[4], fresh[5]
+    limited_play, copied_play, load_plays = fresh[6], fresh[7], fresh[8:]
 
     print("== the schema: two servers and a worker starting together on a new database")
     t.psql("CREATE DATABASE racing")
@@ -376,7 +406,8 @@ def main():
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(emulator + [driver, path + ".script", game], env=env, check=True, stdout=subprocess.DEVNULL)
         body = with_name(open(path, "rb").read(), name.replace("build-", "").upper())
-        status, shown = t.send(body, alice)
+        # The session is BOB's play, so BOB's key sends it.
+        status, shown = t.send(body, bob)
         v = t.verdict(shown.get("id", 0)) if status == 202 else {}
         want = header_result(body)
         check(v.get("status") == "checked" and {k: v.get(k) for k in want} == want
@@ -391,12 +422,12 @@ def main():
     url = "http://127.0.0.1:%d" % t.nginx_port
     kept = os.path.join(fixtures, "desk.swr")
     with open(kept, "wb") as f:
-        f.write(with_name(three, "DESK"))
+        f.write(with_name(desk_play, "DESK"))
     sent_by_tool = subprocess.run([os.path.join(desk, "shoalward-replay"), "--send", url, kept],
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     listed = [e for e in t.table() if e["name"] == "DESK"]
     check(sent_by_tool.returncode == 0 and listed and "place %d" % listed[0]["place"] in sent_by_tool.stdout
-          and "scored %d" % header_result(three)["score"] in sent_by_tool.stdout,
+          and "scored %d" % header_result(desk_play)["score"] in sent_by_tool.stdout,
           "the tool's round is checked and it prints the place (%r)" % sent_by_tool.stdout.strip()[-120:])
     key_file = os.path.join(desk, "table-key")
     key_mode = os.stat(key_file).st_mode & 0o777 if os.path.exists(key_file) else None
@@ -440,6 +471,10 @@ def main():
         ("a key in capitals", with_name(two, "H-CAPS"), carol.upper(), 401, "player key"),
         ("a key too short", with_name(two, "H-SHORT"), carol[:63], 401, "player key"),
         ("a name held by another key", with_name(three, "ALICE"), carol, 409, "the name is held by another player"),
+        # The game pads a name with spaces to its width: these are BOB's name.
+        ("a held name with a space after it", with_name(three, "BOB "), carol, 409, "held by another player"),
+        ("a held name padded to its width", with_name(three, "BOB".ljust(10)), carol, 409, "held by another player"),
+        ("a name of spaces only", with_name(three, "   "), carol, 422, "a round without a name"),
     ]
     for what, body, key, want, reason in hostile:
         status, shown = t.send(body, key)
@@ -451,9 +486,27 @@ def main():
     # Damage only a re-run sees: taken, then refused by the check.
     for what, body, reason in [("a flipped input byte", flipped, "H-FLIP"), ("a score above the input's", higher,
                                                                                "H-SCORE")]:
-        status, shown = t.send(body, carol)
+        # BOB's play damaged: his key sends it, so that only the check can refuse it.
+        status, shown = t.send(body, bob)
         v = t.verdict(shown.get("id", 0)) if status == 202 else {}
         check(v.get("status") == "refused" and v.get("reason"), "%s: refused by the check (%s)" % (what, v))
+    status, shown = t.send(with_name(two, "BOB  "), bob)
+    v = t.verdict(shown.get("id", 0)) if status == 202 else {}
+    check(v.get("status") == "checked" and v.get("name") == "BOB"
+          and [e["name"] for e in t.table()].count("BOB") == 1,
+          "BOB's own round under his padded name is his one entry (%s)" % v)
+    # BOB's listed round, sent by another key with only what a sender may
+    # write freely changed: the check makes BOB's score, and the play is his.
+    copies = [
+        ("only the name", with_name(two, "H-COPY")),
+        ("input added after the round's end", with_input_after(with_name(two, "H-COPYIN"), b"\x80\x80\x05")),
+        ("the speed byte at 85", patched(with_name(two, "H-COPY85"), SPEED_AT, bytes([85]))),
+        ("another date", patched(with_name(two, "H-COPYDATE"), 38, struct.pack("<q", 1700000000))),
+    ]
+    for what, body in copies:
+        status, shown = t.send(body, carol)
+        check(status == 409 and shown.get("reason") == "another player's round under a new name",
+              "a copy of another player's round, %s: refused before its check (%s %s)" % (what, status, shown))
     # A body that trickles: nginx gives up on it.
     s = socket.create_connection(("127.0.0.1", t.nginx_port), timeout=15)
     s.sendall(("POST /api/rounds HTTP/1.1\r\nHost: table\r\nAuthorization: Bearer %s\r\n"
@@ -476,7 +529,7 @@ def main():
 
     print("== players")
     limited = new_key()
-    answers = [t.send(with_name(demo, "RL%02d" % i), limited)[0] for i in range(26)]
+    answers = [t.send(with_name(limited_play, "RL%02d" % i), limited)[0] for i in range(26)]
     check(answers[:25] == [202] * 25 and answers[25] == 429, "a key gets 25 rounds an hour, then 429 (%s)" % answers)
     status, data, headers = t.request("OPTIONS", "/api/rounds", headers={"Origin": "https://club.example"},
                                       direct=True)
@@ -491,6 +544,32 @@ def main():
         seen.append(headers.get("Access-Control-Allow-Origin"))
     check(seen == [None, "https://club.example", None, "https://club.example"],
           "nginx's cached table answers keep each origin's CORS (%s)" % seen)
+    # A player deleted while a worker writes a verdict of theirs: the worker
+    # holds the round's row and then adds the name (the key's row in players
+    # is what the name refers to). The deletion waits for the verdict and then
+    # takes it all away; neither side is lost to a deadlock.
+    dora = new_key()
+    status, shown = t.send(with_name(dora_play, "DORA"), dora)
+    t.verdict(shown.get("id", 0))
+    holder = subprocess.Popen(["psql", t.database, "-q", "-v", "ON_ERROR_STOP=1"], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    holder.stdin.write("BEGIN; SELECT 1 FROM rounds WHERE id = %d FOR UPDATE;\n" % shown.get("id", 0))
+    holder.stdin.flush()
+    time.sleep(0.5)
+    deleted = []
+    deleter = threading.Thread(target=lambda: deleted.append(t.request("DELETE", "/api/players/me", key=dora)))
+    deleter.start()
+    time.sleep(0.5)
+    holder.stdin.write("INSERT INTO names (name, key_hash) VALUES ('DORA2', sha256(decode('%s', 'hex'))) "
+                       "ON CONFLICT DO NOTHING; COMMIT;\n" % dora)
+    holder.stdin.close()
+    said = holder.stdout.read()
+    holder.wait()
+    deleter.join()
+    check(holder.returncode == 0 and deleted[0][0] == 200
+          and t.psql("SELECT count(*) FROM names WHERE key_hash = sha256(decode('%s', 'hex'))" % dora) == "0",
+          "a player deleted while a verdict of theirs is written: both end (%s, %s %s)"
+          % (said.strip()[-80:], deleted[0][0], deleted[0][1][:60]))
     status, data, _ = t.request("DELETE", "/api/players/me", key=alice)
     check(status == 200, "DELETE /api/players/me (%d %s)" % (status, data[:80]))
     left = t.psql("SELECT count(*) FROM rounds r JOIN players p USING (key_hash) "
@@ -514,11 +593,14 @@ def main():
 
     def load():
         i = 0
-        key = new_key()
         while not stop.is_set():
-            if i % 20 == 19:
+            # A new key every 20 rounds (the hour's limit is 25), each key
+            # with its own play, so that every round can be checked.
+            if i % 20 == 0:
                 key = new_key()
-            status, shown = t.send(with_name(three, "PG%05d" % i), key)
+            if i // 20 >= len(load_plays):
+                break
+            status, shown = t.send(with_name(load_plays[i // 20], "PG%05d" % i), key)
             answers_seen.append(status)
             if status == 202:
                 posted.append(shown["id"])
@@ -547,7 +629,8 @@ def main():
     recorder.join()
     long = long_session["body"]
     t.start_worker("wk")
-    status, shown = t.send(with_name(long, "LONG"), new_key())
+    long_key = new_key()
+    status, shown = t.send(with_name(long, "LONG"), long_key)
     victim = t.workers["wk"]
 
     def mid_check():
@@ -572,10 +655,11 @@ def main():
     # The long round needs a few tenths of a second; this worker gives every
     # round 100 ms, enough for the demo's few hundred frames.
     t.start_worker("tight", "--base-cpu-ms", "100", "--frames-per-cpu-second", "100000000")
-    status, over = t.send(with_name(long, "TOOLONG"), new_key())
+    # The long round's own player, under another name: a new key's copy would be refused unchecked.
+    status, over = t.send(with_name(long, "TOOLONG"), long_key)
     v = t.verdict(over["id"], 60)
     check(v.get("status") == "refused" and "CPU budget" in v.get("reason", ""), "refused past its budget (%s)" % v)
-    status, after = t.send(with_name(demo, "AFTER"), new_key())
+    status, after = t.send(with_name(after_play, "AFTER"), new_key())
     v = t.verdict(after["id"], 30)
     check(v.get("status") == "checked" and t.workers["tight"].poll() is None,
           "the worker goes on and checks the next round (%s)" % v.get("status"))
@@ -591,10 +675,14 @@ def main():
     t.stop_worker("starved")
 
     print("== faults: the server restarted with rounds queued (its settings from a config file)")
-    queued = [t.send(with_name(demo, "RS%d" % i), new_key())[1]["id"] for i in range(3)]
+    restarter = new_key()
+    queued = [t.send(with_name(restart_play, "RS%d" % i), restarter)[1]["id"] for i in range(3)]
     # Two keys' rounds under one new name, both queued before either is
     # checked: the first checked takes the name, the check refuses the other.
-    racing = [t.send(with_name(body, "RACE"), new_key()) for body in (demo, two)]
+    racing = [t.send(with_name(body, "RACE"), new_key()) for body in race_plays]
+    # One play from two keys, both queued before either is checked: the
+    # first checked takes the play, the check refuses the other.
+    copied = [t.send(with_name(copied_play, name), new_key()) for name in ("FIRST", "SECOND")]
     t.stop_server()
     t.start_server(from_file=True)
     t.start_worker("w3")
@@ -604,6 +692,11 @@ def main():
           and raced[1].get("reason") == "the name is held by another player",
           "one new name from two keys: the first round checked takes it (%s)"
           % [(v.get("status"), v.get("reason")) for v in raced])
+    copied_v = [t.verdict(shown.get("id", 0), 30) for _, shown in copied]
+    check([s for s, _ in copied] == [202, 202] and [v.get("status") for v in copied_v] == ["checked", "refused"]
+          and copied_v[1].get("reason") == "another player's round under a new name",
+          "one play from two keys: the first round checked takes it (%s)"
+          % [(v.get("status"), v.get("reason")) for v in copied_v])
     t.stop_worker("w3")
 
     print("== every round got one verdict")
