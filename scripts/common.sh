@@ -67,6 +67,8 @@ TEST_PACKAGES=(
     "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils reuse
     # tools/colour-vision: the colour-blind and greyscale views of a screenshot
     python3-colorspacious python3-pil
+    # bench/instructions: the frame budget's test counts with callgrind
+    valgrind
 )
 
 # Configures and builds everything in $BUILD_DIR; "$@" are further -D options.
