@@ -72,7 +72,7 @@ grep -q '^All tests passed' "$WORK/out" || fail "no closing line"
 
 # In series the pair waits for a partner that never comes: the runner does run
 # one stage at a time when told to.
-rm -rf "$MARKS"/*
+rm -rf "${MARKS:?}"/*
 run "$WORK/a" --stages 1
 [ "$status" = 1 ] && grep -q '^== 40-pair-a FAILED' "$WORK/out" ||
     { cat "$WORK/out" >&2; fail "--stages 1 ran the pair together"; }
@@ -85,7 +85,7 @@ echo "the reason it broke"; exit 3' \
 touch "$MARKS/ran-anyway"' \
     30-fine '# test-stage: paths=*
 touch "$MARKS/fine"'
-rm -rf "$MARKS"/*
+rm -rf "${MARKS:?}"/*
 run "$WORK/b" --stages 2
 [ "$status" = 1 ] || { cat "$WORK/out" >&2; fail "a failed stage ended the runner with $status, not 1"; }
 grep -q '^== 10-breaks FAILED (status 3)' "$WORK/out" && grep -qx 'the reason it broke' "$WORK/out" ||
