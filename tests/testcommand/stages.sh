@@ -95,6 +95,23 @@ grep -q '^== 20-needs-it not run' "$WORK/out" && [ ! -e "$MARKS/ran-anyway" ] ||
 [ -e "$MARKS/fine" ] || fail "a failure stopped a stage that does not need it"
 grep -q '^FAILED: .*10-breaks' "$WORK/out" || fail "the closing line does not name the failed stage"
 
+# --- an interrupt ends the stages that run, with everything they started ---
+make_repo "$WORK/d" \
+    10-long '# test-stage: paths=*
+sleep 60 & echo $! >"$MARKS/sleeper"; wait'
+rm -rf "${MARKS:?}"/*
+BUILD_DIR=$WORK/d/build "$WORK/d/scripts/test" >"$WORK/out" 2>&1 &
+runner=$!
+for _ in $(seq 100); do [ -s "$MARKS/sleeper" ] && break; sleep 0.1; done
+[ -s "$MARKS/sleeper" ] || { cat "$WORK/out" >&2; fail "the long stage never started"; }
+kill -TERM "$runner"
+status=0
+wait "$runner" || status=$?
+[ "$status" = 130 ] || { cat "$WORK/out" >&2; fail "an interrupted runner ended with $status, not 130"; }
+sleeper=$(cat "$MARKS/sleeper")
+for _ in $(seq 50); do kill -0 "$sleeper" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$sleeper" 2>/dev/null || { kill "$sleeper"; fail "a stage's process outlived the interrupted runner"; }
+
 # --- --since: the stages whose paths a change touches ---
 make_repo "$WORK/c" \
     10-page '# test-stage: paths=web/,scripts/web' \
@@ -131,4 +148,4 @@ run "$WORK/c" --since HEAD
 run "$WORK/c" --since HEAD
 [ "$status" = 0 ] && grep -q '^Nothing changed since HEAD' "$WORK/out" ||
     { cat "$WORK/out" >&2; fail "no change did not say so"; }
-echo "scripts/test: needs, locks, stages together, failures and --since behave"
+echo "scripts/test: needs, locks, stages together, failures, interrupts and --since behave"
