@@ -17,7 +17,10 @@ execute_process(
 if(NOT status EQUAL 0 OR NOT IS_DIRECTORY "${shlibs_root}/DEBIAN")
   message(FATAL_ERROR "scripts/arm-shlibs-root made no folder of ${arch} libraries")
 endif()
-set(work "${CPACK_TOPLEVEL_DIRECTORY}/${arch}-depends")
+# In the build's own folder: CPack has not set its CPACK_TOPLEVEL_DIRECTORY yet
+# when it reads this file, and two packagings of one architecture at once (the
+# release's two runs) must not share a folder.
+set(work "${CPACK_SHOALWARD_BINARY_DIR}/${arch}-depends")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}/debian")
 file(TOUCH "${work}/debian/control")

@@ -9,7 +9,9 @@ REPO_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # preset): folders of their own, so that playing never turns the tests off.
 BUILD_DIR=${BUILD_DIR:-$REPO_DIR/build}
 PLAY_BUILD_DIR=${PLAY_BUILD_DIR:-$REPO_DIR/build-play}
-JOBS=$(nproc 2>/dev/null || echo 2)
+# The cores a build may use: the machine's, or the share that scripts/test
+# gives a stage when several run at once.
+JOBS=${SHOALWARD_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Installs the Debian packages among "$@" that are not installed yet.
 ensure_packages() {
@@ -28,10 +30,17 @@ ensure_packages() {
         sudo=(sudo)
     fi
     export DEBIAN_FRONTEND=noninteractive
-    # Another apt on the machine (an update, a second build) is waited for.
+    # Another apt on the machine (an update, a second build) is waited for, and
+    # test stages running at once install one after the other: apt-get update
+    # does not wait for a lock, it fails.
     local apt=(apt-get -q -o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" "${apt[@]}" update
-    "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+    local lock=${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/shoalward/apt.lock
+    mkdir -p "$(dirname "$lock")"
+    (
+        flock 8
+        "${sudo[@]}" "${apt[@]}" update
+        "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+    ) 8>"$lock"
 }
 
 # What building and playing the game needs, and nothing more: the play command
@@ -69,6 +78,8 @@ TEST_PACKAGES=(
     "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils reuse
     # tools/colour-vision: the colour-blind and greyscale views of a screenshot
     python3-colorspacious python3-pil
+    # bench/instructions: the frame budget's test counts with callgrind
+    valgrind
 )
 
 # Configures and builds everything in $BUILD_DIR; "$@" are further -D options.

@@ -39,10 +39,15 @@ cache_root=${SHOALWARD_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/shoalward}
 tarball=$cache_root/bookworm-minbase-$(echo "$INCLUDE" | sha256sum | cut -c1-12).tar
 mkdir -p "$cache_root"
 
+# Two stages that open roots at once make the tarball once: the second waits
+# for the first, then only unpacks it.
 make_pristine_root() {
     exec 9>"$cache_root/new-machine.lock"
     flock 9
-    [ -f "$tarball" ] && return 0
+    if [ -f "$tarball" ]; then
+        exec 9>&-
+        return 0
+    fi
     local build
     build=$(mktemp -d "$cache_root/root-build.XXXXXX")
     say "making a minimal Debian 12 root with debootstrap (once per machine)"
@@ -55,11 +60,13 @@ make_pristine_root() {
     tar --numeric-owner -C "$build" -cf "$tarball.part" .
     mv "$tarball.part" "$tarball"
     rm -rf "$build"
+    exec 9>&-
 }
 
 # --- this run's root ---
 
 ROOT=
+ROOT_DISPLAY=
 close_root() {
     [ -n "$ROOT" ] || return 0
     local pid
@@ -69,6 +76,28 @@ close_root() {
         if mountpoint -q "$ROOT/$mount"; then umount -l "$ROOT/$mount" || true; fi
     done
     rm -rf --one-file-system "$ROOT"
+    [ -z "$ROOT_DISPLAY" ] || rm -f "/tmp/.X$ROOT_DISPLAY-lock"
+}
+
+# X servers reach each other's abstract sockets across the root's boundary, and
+# an X server here or in another root does not see the lock files of this
+# root's /tmp. So the root's display is reserved here: a lock file of this
+# machine's, holding this shell's PID as an X server's does, keeps Xvfb and
+# xvfb-run -a here (the end-to-end tests, another stage's root) off it; lock
+# files in the root's /tmp for the displays below it and for those in use here
+# make the root's xvfb-run -a, which counts up from 99, take it.
+reserve_root_display() {
+    local display=99
+    until [ ! -e "/tmp/.X11-unix/X$display" ] &&
+        (set -o noclobber; printf '%10d\n' "$$" >"/tmp/.X$display-lock") 2>/dev/null; do
+        display=$((display + 1))
+    done
+    ROOT_DISPLAY=$display
+    cp -a /tmp/.X*-lock "$ROOT/tmp/" 2>/dev/null || true
+    rm -f "$ROOT/tmp/.X$display-lock"
+    for ((display = 99; display < ROOT_DISPLAY; display++)); do
+        [ -e "$ROOT/tmp/.X$display-lock" ] || printf '%10d\n' 1 >"$ROOT/tmp/.X$display-lock"
+    done
 }
 
 processes_in_root() {
@@ -95,9 +124,7 @@ open_root() {
     mount -t devpts -o newinstance,ptmxmode=0666 devpts "$ROOT/dev/pts"
     mount -t tmpfs shm "$ROOT/dev/shm"
     [ ! -e "$ROOT/dev/snd" ] || fail "the root has a sound device"
-    # X servers reach each other's abstract sockets across the root's boundary:
-    # this machine's lock files keep the root's X server off the displays in use.
-    cp -a /tmp/.X*-lock "$ROOT/tmp/" 2>/dev/null || true
+    reserve_root_display
 }
 
 # The X server a command started in the root; a client here reaches it through
