@@ -434,7 +434,8 @@ SaveResult saveHighScore()
     // the replays, all still under the lock and against the table as written:
     // a second game saving at the same time keeps its own mark and replay, and
     // the entry never loses its place on the disk to its replay.
-    // Departure: speed-marks.
+    // Departure: speed-marks. The entry is marked when its round ran below
+    // full speed.
     keepSpeedMark(entry, roundEntry.speedPercent);
     removeStaleSaveTemporaries(writtenAt(renamed != -1 ? renamed : fd));
     keepEntryReplay(entry);

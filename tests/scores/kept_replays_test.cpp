@@ -264,9 +264,9 @@ TEST_F(KeptReplays, EightGamesSavingAtOnceKeepEveryReplayAndMarkOfTheTable)
                 std::strcpy(roundEntry.name, name);
                 roundEntry.speedPercent = 70;
                 clearSessionLog();
-                // Replays of some size: their writes take a while, as a real
-                // round's do, while the other games save.
-                playRound(entry(name, score, g, 500 + r), 50000, true);
+                // Half the games keep long replays, whose writes take a while,
+                // as a real round's do, while the other half save short ones.
+                playRound(entry(name, score, g, 500 + r), g % 2 == 0 ? 1000000 : 3, true);
                 if (saveHighScore() != SaveResult::Saved) {
                     _exit(3);
                 }
