@@ -3,8 +3,8 @@
 
 // The temporary files a save makes beside the files it replaces ("topten.",
 // "speeds." and "settings." with six letters or digits, "replays/.replay-"
-// with six): a save killed half way leaves its one behind, and nothing else
-// ever takes it away.
+// with six, not all small letters): a save killed half way leaves its one
+// behind, and nothing else ever takes it away.
 #pragma once
 
 #include <ctime>
@@ -16,5 +16,6 @@ bool isSaveTemporaryName(const char* folder, const char* name);
 
 // Removes the player's own regular files with those names whose last change is
 // a minute or more before `now` (a time of the file system's own clock: a save
-// that is still writing its file changed it moments ago).
+// that is still writing its file changed it moments ago) and whose bytes begin
+// as a save's do.
 void removeStaleSaveTemporaries(const timespec& now);

@@ -194,26 +194,30 @@ TEST_F(KeptReplays, ASaveRemovesTheStaleTemporaryFilesOfAKilledSaveAndNothingEls
 {
     struct Case {
         const char* path;
+        const char* bytes;
         int age; // seconds
         bool removed;
     };
     const Case cases[] = {
-        {"topten.Ab3xQ9", 120, true},
-        {"speeds.zz01Kp", 61, true},
-        {"settings.Q1w2E3", 3600, true},
-        {"replays/.replay-Mn8Pq2", 90, true},
-        {"topten.Fresh1", 5, false}, // a save that may still be writing it
-        {"replays/.replay-Fresh2", 10, false},
-        {"topten.backup.old", 3600, false}, // not a name a save makes
-        {"topten.12345", 3600, false},
-        {"topten.1234567", 3600, false},
-        {"speeds.ab_cd1", 3600, false},
-        {"replays/topten.Ab3xQ9", 3600, false}, // a save makes it in the other folder
-        {".replay-Mn8Pq2", 3600, false},
-        {"replays/.replay-Mn8Pq2.swr", 3600, false},
+        {"topten.Ab3xQ9", "a table's bytes", 120, true},
+        {"speeds.zz01Kp", "", 61, true}, // killed before it wrote a byte
+        {"settings.Q1w2E3", "SHOALWARD settings, written by the game\n", 3600, true},
+        {"replays/.replay-Mn8Pq2", "SHOAL", 90, true}, // killed after five bytes
+        {"topten.Fresh1", "a save still writing", 5, false},
+        {"replays/.replay-Fresh2", "SHOALRPL", 10, false},
+        {"topten.backup", "the player's copy", 3600, false},  // six small letters: a word, not mkstemp's
+        {"speeds.Ab12Cd", "the player's notes", 3600, false}, // not what a save writes
+        {"replays/.replay-Mn8Pq3", "a replay of somebody else's", 3600, false},
+        {"topten.backup.old", "", 3600, false}, // not a name a save makes
+        {"topten.12345", "", 3600, false},
+        {"topten.1234567", "", 3600, false},
+        {"speeds.ab_cd1", "", 3600, false},
+        {"replays/topten.Ab3xQ9", "", 3600, false}, // a save makes it in the other folder
+        {".replay-Mn8Pq2", "SHOALRPL", 3600, false},
+        {"replays/.replay-Mn8Pq2.swr", "SHOALRPL", 3600, false},
     };
     for (const Case& c : cases) {
-        dir.write(c.path, "left by a save");
+        dir.write(c.path, c.bytes);
         ageFile(c.path, c.age);
     }
     fs::create_directory("replays/.replay-Dir123");
