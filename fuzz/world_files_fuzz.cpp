@@ -3,7 +3,8 @@
 
 // libFuzzer entry over one format of the game's data files: one of the five
 // world files, the sound list's scanning, the sound list's check and tables
-// with its counts, the high-score file's reading, or the browser's BMP reader. The format follows the
+// with its counts, the high-score file's reading, the browser's BMP reader,
+// a replay file, the settings file or the table's speed marks. The format follows the
 // fuzzer's own flags:  fuzz_world_files CORPUS ... -ignore_remaining_args=1 -format=ocean
 //
 // Beyond what the sanitizers catch, it traps when a text the parser accepts
@@ -11,10 +12,13 @@
 // frame it was given so that a table shorter than its count shows at once.
 #include "data/scanner.h"
 #include "data/soundlist.h"
+#include "data/textfile.h"
 #include "data/worldparse.h"
+#include "input/settings.h"
 #include "platform/bmpreader.h"
 #include "replay/format.h"
 #include "scores/scores.h"
+#include "scores/speedmarks.h"
 #include "sound/sound.h"
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,7 +78,20 @@ void touchAll(const Record* table, int count)
     readSink = readSink + sum;
 }
 
-enum class Format { Ocean, Sprite, Fish, Predator, Islands, Sound, SoundList, TopTen, Picture, Replay };
+enum class Format {
+    Ocean,
+    Sprite,
+    Fish,
+    Predator,
+    Islands,
+    Sound,
+    SoundList,
+    TopTen,
+    Picture,
+    Replay,
+    Settings,
+    Speeds
+};
 
 Format format = Format::Ocean;
 
@@ -82,10 +100,10 @@ struct FormatName {
     Format format;
 };
 constexpr FormatName formatNames[] = {
-    {"ocean", Format::Ocean},         {"sprite", Format::Sprite},   {"fish", Format::Fish},
-    {"predator", Format::Predator},   {"islands", Format::Islands}, {"sound", Format::Sound},
-    {"soundlist", Format::SoundList}, {"topten", Format::TopTen},   {"bmp", Format::Picture},
-    {"replay", Format::Replay},
+    {"ocean", Format::Ocean},         {"sprite", Format::Sprite},     {"fish", Format::Fish},
+    {"predator", Format::Predator},   {"islands", Format::Islands},   {"sound", Format::Sound},
+    {"soundlist", Format::SoundList}, {"topten", Format::TopTen},     {"bmp", Format::Picture},
+    {"replay", Format::Replay},       {"settings", Format::Settings}, {"speeds", Format::Speeds},
 };
 
 bool chooseFormat(const char* name)
@@ -137,6 +155,8 @@ void checkAccepted(const GameState& world)
     case Format::TopTen:
     case Format::Picture:
     case Format::Replay:
+    case Format::Settings:
+    case Format::Speeds:
         break;
     }
 }
@@ -160,6 +180,8 @@ WorldFileResult parseWorldText(const char* text, GameState& world)
     case Format::TopTen:
     case Format::Picture:
     case Format::Replay:
+    case Format::Settings:
+    case Format::Speeds:
         break;
     }
     return {WorldFileError::None, 0, 0};
@@ -288,6 +310,50 @@ void fuzzPicture(const uint8_t* data, size_t size)
     SDL_FreeSurface(picture);
 }
 
+// The settings file: whatever it holds, the settings read are ones the game
+// can play with (every value in range, a way to move, choose and leave), the
+// damage is told in a few lines, and what the game writes of them reads back
+// the same, without a word.
+void fuzzSettings(const char* text)
+{
+    std::vector<std::string> complaints;
+    const Settings got = readSettings(text, complaints);
+    require(complaints.size() <= DamageReport::shownLines + 1);
+    require(got.volume >= 0 && got.volume <= 128);
+    require(got.speedPercent == 100 || got.speedPercent == 85 || got.speedPercent == 70);
+    require(got.hud == HudStyle::Classic || got.hud == HudStyle::Score);
+    require(static_cast<int>(got.touchButtons) < touchButtonSizes);
+    for (const ButtonBinding& b : got.bindings) {
+        for (const int16_t key : b.keys) {
+            require(key == SDLK_UNKNOWN || keyName(key) != nullptr);
+        }
+        require(b.padButton >= noPadButton && b.padButton <= 14);
+    }
+    require(bindingsUsable(got));
+    std::vector<std::string> again;
+    require(readSettings(writeSettingsText(got).c_str(), again) == got);
+    require(again.empty());
+}
+
+// The speed marks: every mark read is one the game could have written, the
+// damage is told in a few lines, and the marks written read back the same.
+void fuzzSpeedMarks(const char* text)
+{
+    std::vector<std::string> complaints;
+    const std::vector<SpeedMark> marks = readSpeedMarks(text, complaints);
+    require(complaints.size() <= DamageReport::shownLines + 1);
+    for (const SpeedMark& mark : marks) {
+        require(mark.percent >= 10 && mark.percent < 100);
+        require(!mark.entry.empty() && mark.entry.find_first_of("/.\\ \n") == std::string::npos);
+    }
+    std::vector<std::string> again;
+    const std::vector<SpeedMark> reread = readSpeedMarks(writeSpeedMarksText(marks).c_str(), again);
+    require(again.empty() && reread.size() == marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        require(reread[i].entry == marks[i].entry && reread[i].percent == marks[i].percent);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -347,7 +413,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // The game reads a file into a NUL-ended buffer, so a NUL inside ends the text.
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (format == Format::Sound) {
+    if (format == Format::Settings) {
+        fuzzSettings(text.c_str());
+    } else if (format == Format::Speeds) {
+        fuzzSpeedMarks(text.c_str());
+    } else if (format == Format::Sound) {
         fuzzSoundList(text.c_str());
     } else if (format == Format::SoundList) {
         fuzzSoundListCounts(text.c_str());

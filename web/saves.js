@@ -6,8 +6,10 @@
 // such a file into the table kept in this browser, as a save of each of its
 // entries would, and keeps the replays and marks of the entries that the table
 // then holds, and the settings when this browser keeps none yet (a player's
-// own choices here are never replaced). Written into the page
-// (web/shell.html) by the build.
+// own choices here are never replaced). Import takes whatever Export writes:
+// the table always goes in, and a replay it cannot take (damaged, or larger
+// than the page keeps) is left out and counted in the page's line. Written
+// into the page (web/shell.html) by the build.
 //
 // The file is JSON:
 //   {"kind": "SHOALWARD scores", "format": 1, "game": "SHOALWARD <version>",
@@ -23,7 +25,11 @@
   'use strict';
 
   var KIND = 'SHOALWARD scores', FORMAT = 1;
-  var MOST_BYTES = 1 << 20; // far above a table, with room for replays
+  var REPLAY_MAGIC = 'SHOALRPL', MOST_REPLAY_BYTES = 1 << 20; // as web/page.js keeps them
+  var MOST_TEXT_BYTES = 1 << 16;
+  // Room for what Export writes at the most: ten replays as large as the page
+  // keeps, in base64, and a settings file escaped in JSON.
+  var MOST_BYTES = 16 << 20;
   var ENTRIES = 10, ENTRY_BYTES = 16, NAME_BYTES = 10;
   // Where web/page.js keeps the table: the game's table file, byte for byte.
   var DATABASE = '/saved', STORE = 'FILE_DATA', KEY = '/saved/topten';
@@ -31,10 +37,9 @@
   // as the game names them (src/scores/keptreplays.cpp).
   var REPLAYS = '/saved/replays/';
   var ENTRY_REPLAY = /^(-?[0-9]{1,5})-(-?[0-9]{1,5})-(-?[0-9]{1,5})-([A-Z0-9_]{0,9})\.swr$/;
-  var REPLAY_MAGIC = 'SHOALRPL', MOST_REPLAY_BYTES = 1 << 18;
   // Where web/page.js keeps the settings file and the table's speed marks
   // (src/input/settings.cpp, src/scores/speedmarks.cpp), as text files.
-  var SETTINGS = '/saved/settings', SPEEDS = '/saved/speeds', MOST_TEXT_BYTES = 1 << 16;
+  var SETTINGS = '/saved/settings', SPEEDS = '/saved/speeds';
   var FILE_MODE = 33184; // a regular file's, as the game's own saves store it
   var PATIENCE = 5000;
 
@@ -195,7 +200,7 @@
   // The bytes of a replay in an imported file, or null when it is none.
   function replayBytes(replay) {
     if (!replay || typeof replay !== 'object' || typeof replay.file !== 'string' || !ENTRY_REPLAY.test(replay.file) ||
-        typeof replay.bytes !== 'string' || replay.bytes.length > MOST_REPLAY_BYTES * 4 / 3 + 4) {
+        typeof replay.bytes !== 'string' || replay.bytes.length > Math.ceil(MOST_REPLAY_BYTES / 3) * 4) {
       return null;
     }
     var text;
@@ -244,7 +249,10 @@
       var replays = [];
       table.forEach(function(entry) {
         var file = replayFileOf(entry);
-        if (entry.score !== 0 && kept[file]) replays.push({file: file, bytes: base64Of(kept[file])});
+        // One larger than the page keeps (none is) would not go back in.
+        if (entry.score !== 0 && kept[file] && kept[file].length <= MOST_REPLAY_BYTES) {
+          replays.push({file: file, bytes: base64Of(kept[file])});
+        }
       });
       var rows = table.map(function(entry) {
         var row = {name: entry.name, score: entry.score, killed: entry.killed, frames: entry.frames};
@@ -301,13 +309,18 @@
     if (('replays' in file && !Array.isArray(file.replays)) || ('settings' in file && !Array.isArray(file.settings))) {
       return {refused: DAMAGED, why: 'its replays or settings are not lists'};
     }
-    var replays = {};
+    // A replay the page cannot take costs only itself: the table matters more.
+    var replays = {}, skipped = 0;
     var listed = file.replays || [];
     if (listed.length > ENTRIES) return {refused: DAMAGED, why: 'it holds more replays than a table has entries'};
     for (var r = 0; r < listed.length; r++) {
       var bytes = replayBytes(listed[r]);
-      if (!bytes) return {refused: DAMAGED, why: 'replay ' + (r + 1) + ' is not a SHOALWARD replay'};
-      replays[listed[r].file] = bytes;
+      if (bytes && bytes.length <= MOST_REPLAY_BYTES) {
+        replays[listed[r].file] = bytes;
+      } else {
+        console.warn('Replay ' + (r + 1) + ' of the file is left out: it is not a SHOALWARD replay the page keeps.');
+        skipped++;
+      }
     }
     var settings = null;
     var given = file.settings || [];
@@ -316,7 +329,14 @@
       return {refused: DAMAGED, why: 'its settings are not one settings file'};
     }
     if (given.length === 1) settings = new TextEncoder().encode(given[0].text);
-    return {table: table, replays: replays, settings: settings};
+    return {table: table, replays: replays, skipped: skipped, settings: settings};
+  }
+
+  // What the line adds for the replays left out.
+  function skippedText(skipped) {
+    if (!skipped) return '';
+    return ' ' + skipped + (skipped === 1 ? ' replay was' : ' replays were') +
+           ' left out: damaged or too large.';
   }
 
   function refuse(line, why) {
@@ -399,14 +419,14 @@
           console.warn('The scores could not be imported: ' + error);
           say('The scores could not be imported: this browser does not keep them.');
         } else if (added === 0 && replaysAdded === 0 && !settingsTaken) {
-          say('Nothing to import: the table already holds these scores, or better ones.');
+          say('Nothing to import: the table already holds these scores, or better ones.' + skippedText(read.skipped));
         } else {
           var parts = [];
           if (added > 0) parts.push(added + (added === 1 ? ' score' : ' scores'));
           if (replaysAdded > 0) parts.push(replaysAdded + (replaysAdded === 1 ? ' replay' : ' replays'));
           if (settingsTaken) parts.push('the settings');
           var what = parts.length > 1 ? parts.slice(0, -1).join(', ') + ' and ' + parts[parts.length - 1] : parts[0];
-          say('Imported ' + what + ': the game shows them when the page is loaded again.');
+          say('Imported ' + what + ': the game shows them when the page is loaded again.' + skippedText(read.skipped));
         }
       });
     }, function(e) {

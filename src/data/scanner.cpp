@@ -111,3 +111,11 @@ int lineAt(const char* text, size_t position)
     }
     return line;
 }
+
+int LineCounter::lineAt(size_t position)
+{
+    for (; counted_ < position; ++counted_) {
+        line_ += text_[counted_] == '\n' ? 1 : 0;
+    }
+    return line_;
+}

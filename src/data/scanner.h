@@ -32,6 +32,24 @@ bool scanTaggedLine(const char* text, size_t position, const char* tagSet, Token
 // The line (from 1) that `position` of `text` is on, for a message.
 int lineAt(const char* text, size_t position);
 
+// The lines of one text for the messages of one reading, counted once: each
+// call takes up where the last one stopped, so positions must not go back.
+// A whole reading then costs one pass over the text, however many entries it
+// complains about.
+class LineCounter {
+public:
+    explicit LineCounter(const char* text)
+        : text_(text)
+    {
+    }
+    int lineAt(size_t position);
+
+private:
+    const char* text_;
+    size_t counted_ = 0;
+    int line_ = 1;
+};
+
 // A decimal number read like strtol in base 10 (optional sign, digits, stop at
 // anything else; no digits give 0), as wide as the handheld's 32-bit long: a
 // number beyond -2^31 .. 2^31-1 reads as the nearest end of that range.

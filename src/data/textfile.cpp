@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 // Departure: regular-data-files (see textfile.h).
 int openDataFile(const char* path, int flags, mode_t mode, bool* notRegular)
@@ -87,10 +89,41 @@ char* readKeptTextFile(const char* path, const char* otherwise)
         }
         return nullptr;
     }
+    // Departure: kept-file-bound. A file far larger than any the game writes
+    // is no file of its: it is not read at all, rather than have a start-up
+    // (or a save, under the table's lock) spend its time on it.
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && status.st_size > keptTextFileMostBytes) {
+        close(fd);
+        std::fprintf(stderr, "%s: larger than %ld bytes, not a file the game wrote: %s\n", path, keptTextFileMostBytes,
+                     otherwise);
+        return nullptr;
+    }
     char* text = readWholeFile(fd);
     close(fd);
     if (text == nullptr) {
         std::fprintf(stderr, "%s: cannot be read: %s\n", path, otherwise);
     }
     return text;
+}
+
+void DamageReport::add(std::string line)
+{
+    if (showing()) {
+        out_.push_back(std::move(line));
+        ++shown_;
+    } else {
+        ++more_;
+    }
+}
+
+void DamageReport::finish()
+{
+    if (more_ > 0) {
+        // Departure: few-damage-lines. A file damaged through and through
+        // gave one line for each of its lines: the first few say what is
+        // wrong, and one more how much else is.
+        out_.push_back(std::string(path_) + ": " + std::to_string(more_) + " more damaged " +
+                       (more_ == 1 ? "line" : "lines") + " like these: dropped too");
+    }
 }

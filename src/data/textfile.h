@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/types.h>
 
+#include <string>
+#include <vector>
+
 // The one place the game opens a data file (world files, the sound list,
 // effects, pictures, the high-score table): read-only unless `flags` say
 // otherwise. Returns the descriptor, or -1 when it cannot be opened; test it
@@ -39,11 +42,40 @@ inline bool dataFileOpened(int fd)
 // the buffer cannot be allocated or the file cannot be read whole.
 char* readWholeFile(int fd);
 
+// The most a text file the game keeps for the player may hold: the game
+// writes a few kilobytes at most, and the web page keeps no more either.
+inline constexpr long keptTextFileMostBytes = 1L << 16;
+
 // Reads a text file the game keeps for the player in its working folder (the
 // settings, the table's speed marks): never through a link, only a regular
-// file. The text (released with std::free), or nullptr: silently when there
-// is no file, else with one line on stderr, "<path>: <why>: <otherwise>".
+// file, at most keptTextFileMostBytes. The text (released with std::free), or
+// nullptr: silently when there is no file, else with one line on stderr,
+// "<path>: <why>: <otherwise>".
 char* readKeptTextFile(const char* path, const char* otherwise);
+
+// The messages of one reading of such a file: the first few damaged lines
+// each have their own, the rest one line that counts them, so a file damaged
+// through and through never floods the log.
+class DamageReport {
+public:
+    static constexpr size_t shownLines = 8;
+    DamageReport(std::vector<std::string>& out, const char* path)
+        : out_(out)
+        , path_(path)
+    {
+    }
+    // True while a line given now would be shown: a reader builds it only then.
+    bool showing() const { return shown_ < shownLines; }
+    void add(std::string line);
+    // The count of the lines not shown, when there were any.
+    void finish();
+
+private:
+    std::vector<std::string>& out_;
+    const char* path_;
+    size_t shown_ = 0;
+    size_t more_ = 0;
+};
 
 // An SDL read stream over an open data file, which closes the file when it is
 // closed; nullptr (the file closed) when none can be made, and for fd -1. SDL's

@@ -14,27 +14,10 @@ constexpr const char* pageNames[consoleButtonCount] = {
     "L",  "R",       "A",    "B",       "X",    "Y",        "VOL UP", "VOL DOWN", "CLICK",
 };
 
-constexpr int neededButtons[] = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight, ButtonA, ButtonB};
-
-bool hasAnything(const ButtonBinding& b)
-{
-    return b.keys[0] != SDLK_UNKNOWN || b.keys[1] != SDLK_UNKNOWN || b.padButton != noPadButton;
-}
-
-int firstBare(const Settings& s)
-{
-    for (const int button : neededButtons) {
-        if (!hasAnything(s.bindings[button])) {
-            return button;
-        }
-    }
-    return -1;
-}
-
 // Takes `changed` into `s` unless it leaves a needed button bare.
 Rebind settle(Settings& s, const Settings& changed, int other)
 {
-    if (const int bare = firstBare(changed); bare >= 0) {
+    if (const int bare = bareNeededButton(changed); bare >= 0) {
         return {RebindOutcome::Refused, bare};
     }
     s = changed;
@@ -90,11 +73,6 @@ Rebind rebindPad(Settings& s, int button, int padButton)
     }
     mine = static_cast<int16_t>(padButton);
     return settle(s, changed, other);
-}
-
-bool bindingsUsable(const Settings& s)
-{
-    return firstBare(s) < 0;
 }
 
 void restoreDefaultBindings(Settings& s)

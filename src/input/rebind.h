@@ -26,9 +26,7 @@ struct Rebind {
 Rebind rebindKey(Settings& s, int button, int slot, int key);
 // Binds pad button `padButton` to console button `button` in `s`.
 Rebind rebindPad(Settings& s, int button, int padButton);
-// True when each of up, down, left, right, A and B keeps a key or a pad
-// button: the ways to move, to choose and to leave, on the page and in play.
-bool bindingsUsable(const Settings& s);
+// bindingsUsable (settings.h) says whether a change may be made.
 // The shipped keys and pad buttons, the other settings kept.
 void restoreDefaultBindings(Settings& s);
 // The one line the page shows after a change, in capitals: "Z SWAPPED WITH

@@ -148,27 +148,37 @@ struct Taken {
     bool buttons[consoleButtonCount] = {};
     bool touchHand = false;
     bool touchButtons = false;
+    // Where each binding the file gave stands, for a line about it later.
+    int bindingLine[consoleButtonCount] = {};
+    std::string bindingToken[consoleButtonCount];
 };
 
-void complain(std::vector<std::string>& complaints, int line, const char* token, const char* why)
+// A second entry of a setting already taken: the first one stands.
+constexpr const char* keptFirst = "the first one is kept";
+
+void complain(DamageReport& report, int line, const char* token, const char* why, const char* outcome)
 {
+    if (!report.showing()) {
+        report.add({});
+        return;
+    }
     char text[400];
-    std::snprintf(text, sizeof text, "settings: line %d: \"%s\" %s: default used", line, token, why);
-    complaints.emplace_back(text);
+    std::snprintf(text, sizeof text, "settings: line %d: \"%s\" %s: %s", line, token, why, outcome);
+    report.add(text);
 }
 
 // A setting of one number: taken (`set` given the number, `seen` set) when
 // the number passes `fits` and the setting was not taken before; otherwise the
 // reason why not.
 template <typename Fits, typename Set>
-const char* takeNumber(const char* token, bool& seen, Fits fits, const char* unfit, const char* twice, Set set)
+const char* takeNumber(const char* token, bool& seen, Fits fits, const char* unfit, const char* again, Set set)
 {
     int value = 0;
     if (!readExactNumbers(token, &value, 1) || !fits(value)) {
         return unfit;
     }
     if (seen) {
-        return twice;
+        return again;
     }
     set(value);
     seen = true;
@@ -181,30 +191,30 @@ bool zeroOrOne(int value)
 }
 
 // One entry: taken into `out`, or a reason why not.
-const char* takeEntry(const char* token, Settings& out, Taken& taken)
+const char* takeEntry(const char* token, int line, Settings& out, Taken& taken)
 {
     int values[4];
     switch (token[0]) {
     case 'v':
         return takeNumber(token, taken.volume, onVolumeLadder, "is not a volume of the ladder 0-128",
-                          "sets the volume twice", [&](int v) { out.volume = v; });
+                          "sets the volume again", [&](int v) { out.volume = v; });
     case 'f':
-        return takeNumber(token, taken.fullScreen, zeroOrOne, "is not full screen 0 or 1", "sets full screen twice",
+        return takeNumber(token, taken.fullScreen, zeroOrOne, "is not full screen 0 or 1", "sets full screen again",
                           [&](int v) { out.fullScreen = v == 1; });
     case 'g':
         return takeNumber(
             token, taken.speed, [](int v) { return v == 100 || v == 85 || v == 70; }, "is not a speed of 100, 85 or 70",
-            "sets the speed twice", [&](int v) { out.speedPercent = v; });
+            "sets the speed again", [&](int v) { out.speedPercent = v; });
     case 'h':
-        return takeNumber(token, taken.hud, zeroOrOne, "is not a HUD of 0 (classic) or 1 (score)", "sets the HUD twice",
+        return takeNumber(token, taken.hud, zeroOrOne, "is not a HUD of 0 (classic) or 1 (score)", "sets the HUD again",
                           [&](int v) { out.hud = static_cast<HudStyle>(v); });
     case 't':
         return takeNumber(token, taken.touchHand, zeroOrOne, "is not a touch hand of 0 (right) or 1 (left)",
-                          "sets the touch hand twice", [&](int v) { out.touchLeftHanded = v == 1; });
+                          "sets the touch hand again", [&](int v) { out.touchLeftHanded = v == 1; });
     case 'z':
         return takeNumber(
             token, taken.touchButtons, [](int v) { return v >= 0 && v < touchButtonSizes; },
-            "is not a touch button size of 0 (small), 1 (medium) or 2 (large)", "sets the touch button size twice",
+            "is not a touch button size of 0 (small), 1 (medium) or 2 (large)", "sets the touch button size again",
             [&](int v) { out.touchButtons = static_cast<TouchButtons>(v); });
     case 'b': {
         if (!readExactNumbers(token, values, 4) || values[0] < 0 || values[0] >= consoleButtonCount) {
@@ -220,11 +230,13 @@ const char* takeEntry(const char* token, Settings& out, Taken& taken)
             return "binds a pad button that is none of 0-14";
         }
         if (taken.buttons[button]) {
-            return "binds the same button twice";
+            return "binds the same button again";
         }
         out.bindings[button] = {{static_cast<int16_t>(values[1]), static_cast<int16_t>(values[2])},
                                 static_cast<int16_t>(values[3])};
         taken.buttons[button] = true;
+        taken.bindingLine[button] = line;
+        taken.bindingToken[button] = token;
         return nullptr;
     }
     default:
@@ -232,43 +244,44 @@ const char* takeEntry(const char* token, Settings& out, Taken& taken)
     }
 }
 
-// A setting whose entry was there but dropped counts as given.
-void markSeen(const char* token, Taken& taken)
+// The flag of `taken` for the setting `token` is an entry of, or nullptr for
+// an entry of no setting.
+bool* settingFlag(const char* token, Taken& taken)
 {
     switch (token[0]) {
     case 'v':
-        taken.volume = true;
-        break;
+        return &taken.volume;
     case 'f':
-        taken.fullScreen = true;
-        break;
+        return &taken.fullScreen;
     case 'g':
-        taken.speed = true;
-        break;
+        return &taken.speed;
     case 'h':
-        taken.hud = true;
-        break;
+        return &taken.hud;
     case 't':
-        taken.touchHand = true;
-        break;
+        return &taken.touchHand;
     case 'z':
-        taken.touchButtons = true;
-        break;
+        return &taken.touchButtons;
     case 'b': {
         const int button = std::atoi(tokenValue(token));
-        if (button >= 0 && button < consoleButtonCount) {
-            taken.buttons[button] = true;
-        }
-        break;
+        return button >= 0 && button < consoleButtonCount ? &taken.buttons[button] : nullptr;
     }
     default:
-        break;
+        return nullptr;
     }
 }
 
-void complainMissing(std::vector<std::string>& complaints, const char* what)
+// Departure: settings-keep-the-way-out. The settings page never lets a change
+// leave a way to move, to choose or to leave without a key or a pad button
+// (settingspage.cpp, rebind.cpp); a file could, and then the player could neither swim up nor
+// reach DEFAULTS. Each such binding gets its default back, with one line.
+void keepTheWaysOut(Settings& out, const Taken& taken, DamageReport& report)
 {
-    complaints.push_back(std::string("settings: no ") + what + " entry: default used");
+    const Settings shipped = defaultSettings();
+    for (int bare = bareNeededButton(out); bare >= 0; bare = bareNeededButton(out)) {
+        const std::string why = std::string("leaves ") + buttonNames[bare] + " with no key or pad button";
+        complain(report, taken.bindingLine[bare], taken.bindingToken[bare].c_str(), why.c_str(), "default used");
+        out.bindings[bare] = shipped.bindings[bare];
+    }
 }
 
 } // namespace
@@ -309,6 +322,23 @@ Settings defaultSettings()
     s.bindings[ButtonVolumeDown] = {{SDLK_MINUS, SDLK_KP_MINUS}, noPadButton};
     s.bindings[ButtonClick] = {{SDLK_KP5, none}, PadLeftStick};
     return s;
+}
+
+int bareNeededButton(const Settings& s)
+{
+    constexpr int neededButtons[] = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight, ButtonA, ButtonB};
+    for (const int button : neededButtons) {
+        const ButtonBinding& b = s.bindings[button];
+        if (b.keys[0] == none && b.keys[1] == none && b.padButton == noPadButton) {
+            return button;
+        }
+    }
+    return -1;
+}
+
+bool bindingsUsable(const Settings& s)
+{
+    return bareNeededButton(s) < 0;
 }
 
 const char* keyName(int key)
@@ -364,43 +394,48 @@ const char* keyName(int key)
 Settings readSettings(const char* text, std::vector<std::string>& complaints)
 {
     Settings out = defaultSettings();
-    Taken taken;
+    Taken taken; // every setting the file gave an entry of
+    Taken good;  // those whose entry was taken
     Token token;
     size_t at = 0;
     size_t next = 0;
+    // Departure: few-damage-lines (see textfile.h). Lines are counted once
+    // for the whole reading, and only the first few damaged ones are shown:
+    // each complaint used to count its line from the top of the file, and a
+    // megabyte of damage took half a minute.
+    LineCounter lines(text);
+    DamageReport report(complaints, settingsFile);
     static constexpr const char* anyTag = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#";
     while (scanTaggedLine(text, at, anyTag, token, next)) {
         // An entry whose line the file does not end was cut short by the
         // file's end: "b:8,13,3" may be what is left of "b:8,13,32,6".
         const bool cutShort = text[next] != '\n';
+        const int line = lines.lineAt(next);
+        // What stands for this entry's setting when the entry is dropped: the
+        // file's first good entry of it, or the default.
+        const bool* kept = settingFlag(token.text, good);
+        const bool firstKept = kept != nullptr && *kept;
         const char* why = token.truncated ? "is too long"
                           : cutShort      ? "is cut short by the end of the file"
-                                          : takeEntry(token.text, out, taken);
-        if (why != nullptr) {
-            complain(complaints, lineAt(text, next), token.text, why);
-            markSeen(token.text, taken); // its one line says it all: no "no ... entry" too
+                                          : takeEntry(token.text, line, out, taken);
+        if (why == nullptr) {
+            *settingFlag(token.text, good) = true;
+        } else {
+            // Departure: settings-say-what-is-kept. A second entry of a
+            // setting said "default used" while the first one stood.
+            complain(report, line, token.text, why, firstKept ? keptFirst : "default used");
+            // The first entry of a setting decides it, even a damaged one.
+            if (bool* seen = settingFlag(token.text, taken); seen != nullptr) {
+                *seen = true;
+            }
         }
         at = next;
     }
-    if (!taken.volume) {
-        complainMissing(complaints, "volume");
-    }
-    if (!taken.fullScreen) {
-        complainMissing(complaints, "full screen");
-    }
-    if (!taken.speed) {
-        complainMissing(complaints, "speed");
-    }
-    if (!taken.hud) {
-        complainMissing(complaints, "HUD");
-    }
-    for (int b = 0; b < consoleButtonCount; ++b) {
-        if (!taken.buttons[b]) {
-            complainMissing(complaints, (std::string(buttonNames[b]) + " binding").c_str());
-        }
-    }
-    // No line for missing touch entries: a file written before them, or by
-    // hand on a desktop, has every reason to lack them.
+    // Departure: missing-settings-silent. A setting the file does not hold
+    // (a file written by hand, or by an older game) simply takes its default:
+    // a line for each made 25 lines of a one-line file.
+    keepTheWaysOut(out, taken, report);
+    report.finish();
     return out;
 }
 

@@ -69,18 +69,28 @@ extern bool settingsKept;
 // touch controls of medium size.
 Settings defaultSettings();
 
+// True when each of up, down, left, right, A and B keeps a key or a pad
+// button: the ways to move, to choose and to leave, on the settings page and
+// in play. The page refuses a change that breaks it, and a file read is held
+// to it too.
+bool bindingsUsable(const Settings& s);
+// The first of those buttons left with neither, or -1.
+int bareNeededButton(const Settings& s);
+
 // The name SDL key `key` goes by in the file's remarks and on screen, or
 // nullptr when the number stands for no key (Escape included: it is the way
 // out and is never bound). The name stays valid for the whole run, whatever
 // other names are asked for after it.
 const char* keyName(int key);
 
-// Reads the text of a settings file over the defaults. Each entry that cannot
-// be taken (unknown tag, a value out of range or not a number, a key that is
-// no key, the same setting twice, an entry cut short by the file's end) is
-// left at its default and gives one line in `complaints`; so does each setting
-// the file does not hold, but for the touch entries: a desktop's file from
-// before them holds none and never needs them.
+// Reads the text of a settings file over the defaults. A setting the file
+// does not hold takes its default silently. Each entry that cannot be taken
+// (unknown tag, a value out of range or not a number, a key that is no key, an
+// entry cut short by the file's end) is dropped and gives one line in
+// `complaints` (the first few of them; then one line counts the rest); so does
+// a second entry of a setting, which leaves the first one standing, and a
+// binding that leaves a way to move, choose or leave with no key or pad button
+// (bindingsUsable), which gets its default instead.
 Settings readSettings(const char* text, std::vector<std::string>& complaints);
 
 // The whole text of a settings file for `from`, remarks included.

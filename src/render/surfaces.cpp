@@ -9,6 +9,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 SDL_Surface* screen = nullptr;
 bool screenIsFull = false;
 SDL_Rect clipRect = {0, 0, screenWidth, screenHeight};
@@ -54,12 +60,18 @@ SDL_Surface* loadBmp(const char* path)
         SDL_SetError("%s", notRegularFileText);
         return nullptr;
     }
-    if (dataFileOpened(fd) && claimsTooLargeAPicture(fd)) {
+    if (!dataFileOpened(fd)) {
+        // Departure: picture-open-reason. SDL's loader, handed no file, said
+        // "Parameter 'src' is invalid": the line now says what is wrong with
+        // the file, in the system's words.
+        const int why = errno;
+        SDL_SetError("the file %s (%s)", why == ENOENT ? "is missing" : "cannot be opened", std::strerror(why));
+        return nullptr;
+    }
+    if (claimsTooLargeAPicture(fd)) {
         close(fd);
         return nullptr;
     }
-    // A file that cannot be opened gives a null stream, which the loader turns
-    // down with its own reason, as for any missing picture.
     return SDL_LoadBMP_RW(dataFileStream(fd), 1);
 }
 

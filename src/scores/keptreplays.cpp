@@ -58,14 +58,39 @@ bool keepRound(const char* path, const char* name)
     return true;
 }
 
+// One number of an entry's key as entryKey writes a 16-bit field: an optional
+// minus and one to five digits; `at` moves past it.
+bool skipKeyNumber(const char*& at)
+{
+    at += *at == '-' ? 1 : 0;
+    const char* digits = at;
+    while (*at >= '0' && *at <= '9' && at - digits < 6) {
+        ++at;
+    }
+    return at > digits && at - digits <= 5;
+}
+
+// A name the game gives an entry's replay: "<score>-<kills>-<frames>-<name>.swr",
+// the name nine characters at most of A-Z, 0-9 and '_'.
 bool isEntryReplayName(const char* name)
 {
-    const size_t length = std::strlen(name);
-    return length > 4 && std::strcmp(name + length - 4, ".swr") == 0 && std::strcmp(name, "last.swr") != 0 &&
-           name[0] != '.';
+    const char* at = name;
+    for (int number = 0; number < 3; ++number) {
+        if (!skipKeyNumber(at) || *at++ != '-') {
+            return false;
+        }
+    }
+    const char* nameStart = at;
+    while ((*at >= 'A' && *at <= 'Z') || (*at >= '0' && *at <= '9') || *at == '_') {
+        ++at;
+    }
+    return at - nameStart <= 9 && std::strcmp(at, ".swr") == 0;
 }
 
 // Removes the kept replays that belong to no entry of the table.
+// Departure: prune-own-replays. Only the names the game gives its entries'
+// replays: the player's own files in the folder ("friend.swr") are not the
+// game's to remove.
 void pruneKeptReplays()
 {
     DIR* folder = opendir(keptReplaysFolder);

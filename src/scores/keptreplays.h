@@ -25,7 +25,8 @@ bool entryHasReplay(const ScoreEntry& entry);
 // Keeps the replay of the round that just ended as the last round's; a failed
 // write prints one line and changes nothing else.
 void keepLastRoundReplay();
-// After the round's entry went into the saved table: keeps its replay under the
-// entry's name and removes the replays of entries no longer in the table. A
-// failed write prints one line; the table entry stays saved.
+// After the round's entry went into the saved table, still under the table's
+// lock: keeps its replay under the entry's name and removes the replays of
+// entries the table as written no longer holds (only files of the names the
+// game gives them). A failed write prints one line; the table entry stays saved.
 void keepEntryReplay(const ScoreEntry& entry);

@@ -15,6 +15,7 @@
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "scores/keptreplays.h"
+#include "scores/leftovers.h"
 #include "scores/speedmarks.h"
 #include "world/world.h"
 
@@ -382,9 +383,11 @@ bool copyTail(int from, int to)
 // the file is always either the old table or the whole new one, and whatever
 // `topten` names by then (even a link swapped in) is replaced, never written
 // through. A folder the player may not write into keeps the in-place write
-// through the locked descriptor. 0 or the errno of the failure.
-int writeTable(int fd)
+// through the locked descriptor. 0 or the errno of the failure; on success
+// `renamed` is the new file, still open and locked (-1 for the in-place write).
+int writeTable(int fd, int& renamed)
 {
+    renamed = -1;
     char temporary[] = "topten.XXXXXX";
     const int out = mkstemp(temporary);
     if (out == -1) {
@@ -394,6 +397,10 @@ int writeTable(int fd)
         const ssize_t written = pwrite(fd, highScores, tableBytes, 0);
         return written == tableBytes ? 0 : (written < 0 ? errno : ENOSPC);
     }
+    // Departure: save-under-lock. The lock goes with the new file: a game that
+    // opens `topten` once it is renamed waits for this save's marks and
+    // replays too, instead of pruning them away with its own table.
+    flock(out, LOCK_EX | LOCK_NB);
     struct stat status {};
     fstat(fd, &status);
     fchmod(out, status.st_mode & 07777);
@@ -404,16 +411,24 @@ int writeTable(int fd)
     } else if (!copyTail(fd, out) || fsync(out) != 0) {
         error = errno != 0 ? errno : EIO;
     }
-    if (close(out) != 0 && error == 0) {
-        error = errno;
-    }
     if (error == 0 && rename(temporary, tableFile) != 0) {
         error = errno;
     }
     if (error != 0) {
         unlink(temporary);
+        close(out);
+        return error;
     }
-    return error;
+    renamed = out;
+    return 0;
+}
+
+// The moment the table was written, by the file system's own clock.
+timespec writtenAt(int fd)
+{
+    struct stat status {};
+    fstat(fd, &status);
+    return status.st_mtim;
 }
 
 } // namespace
@@ -438,22 +453,18 @@ SaveResult saveHighScore()
         reportUnsavedTable(why); // the table in memory is still sorted and shown
         return result;
     }
-    const int error = writeTable(fd);
+    int renamed = -1;
+    const int error = writeTable(fd, renamed);
+    if (error != 0) {
+        close(fd); // which lets the lock go
+        reportUnsavedTable(std::strerror(error));
+        return error == ENOSPC || error == EDQUOT ? SaveResult::NoSpace : SaveResult::Failed;
+    }
     ScoreEntry entry{};
     std::memcpy(entry.name, roundEntry.name, strnlen(roundEntry.name, sizeof entry.name - 1));
     entry.score = game.rescuePoints;
     entry.killed = roundEntry.killed;
     entry.frames = roundEntry.frames;
-    if (error == 0) {
-        // Departure: speed-marks. Still under the table's lock, so that a
-        // second game saving at the same time keeps its own mark too.
-        keepSpeedMark(entry, roundEntry.speedPercent);
-    }
-    close(fd); // which lets the lock go
-    if (error != 0) {
-        reportUnsavedTable(std::strerror(error));
-        return error == ENOSPC || error == EDQUOT ? SaveResult::NoSpace : SaveResult::Failed;
-    }
     // The browser keeps the table in its own storage, where another tab may
     // be saving at the same moment: the entry is merged there in one step, and
     // the table that holds both comes back to be shown.
@@ -464,7 +475,19 @@ SaveResult saveHighScore()
             close(stored);
         }
     }
+    // Departure: save-under-lock. The table is saved first, then the mark and
+    // the replays, all still under the lock and against the table as written:
+    // a second game saving at the same time keeps its own mark and replay, and
+    // the entry never loses its place on the disk to its replay.
+    // Departure: speed-marks. The entry is marked when its round ran below
+    // full speed.
+    keepSpeedMark(entry, roundEntry.speedPercent);
+    removeStaleSaveTemporaries(writtenAt(renamed != -1 ? renamed : fd));
     keepEntryReplay(entry);
+    if (renamed != -1) {
+        close(renamed);
+    }
+    close(fd); // which lets the lock go
     return SaveResult::Saved;
 }
 
@@ -617,6 +640,12 @@ bool enterHighScore(SDL_Surface* dst, EditorNext next)
             drawNameBackdrop(dst, picture, firstPass);
             firstPass = false;
             const NameStep step = editNameStep(dst);
+            if (step != NameStep::GoOn) {
+                // Departure: table-before-replays. The round's replay is kept
+                // only once its entry is: the disk's last space goes to the
+                // table, not to a copy of the round.
+                keepLastRoundReplay();
+            }
             if (step == NameStep::Quit) {
                 exitToMenu(); // nothing is saved
             }

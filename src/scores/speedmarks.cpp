@@ -73,6 +73,12 @@ std::vector<SpeedMark> readSpeedMarks(const char* text, std::vector<std::string>
     Token token;
     size_t at = 0;
     size_t next = 0;
+    // Departure: few-damage-lines (see textfile.h). One count of the lines
+    // for the whole reading, and only the first few damaged ones shown: this
+    // file is read again under the table's lock, where a slow reading cost
+    // another game its save.
+    LineCounter lines(text);
+    DamageReport report(complaints, speedMarksFile);
     while (scanTaggedLine(text, at, "m", token, next)) {
         const char* value = tokenValue(token.text);
         const char* comma = std::strchr(value, ',');
@@ -80,12 +86,15 @@ std::vector<SpeedMark> readSpeedMarks(const char* text, std::vector<std::string>
         if (comma != nullptr && percent >= slowestMark && percent < 100 && plausibleKey(comma + 1) &&
             !token.truncated) {
             marks.push_back({comma + 1, percent});
+        } else if (report.showing()) {
+            report.add(std::string(speedMarksFile) + " line " + std::to_string(lines.lineAt(next)) + ": \"" +
+                       token.text + "\" is not a speed mark: dropped");
         } else {
-            complaints.push_back(std::string(speedMarksFile) + " line " + std::to_string(lineAt(text, next)) + ": \"" +
-                                 token.text + "\" is not a speed mark: dropped");
+            report.add({});
         }
         at = next;
     }
+    report.finish();
     return marks;
 }
 

@@ -269,7 +269,11 @@ bool endRound()
         drawNameFirstBox(screen);
         SDL_Flip(screen);
     }
-    keepLastRoundReplay(); // while the box shows, before the presses count
+    if (!scoreQualifies()) {
+        keepLastRoundReplay(); // while the box shows, before the presses count
+    }
+    // Departure: table-before-replays (see scores.cpp). A round that earns a
+    // place goes on to the name editor, which keeps its replay after the table.
     gameDelay(1000);
     serviceSignal();
     drainEvents();

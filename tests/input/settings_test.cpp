@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -85,12 +86,14 @@ TEST(Settings, EachDamagedEntryGivesItsLineAndItsDefaultOnly)
         {"pad button 15", "b:8,115,286,3", "b:8,115,286,15", "binds a pad button that is none of 0-14"},
         {"button 19", "", "b:19,115,286,3\n", "is not a binding of a console button 0-18"},
         {"binding short of a value", "b:8,115,286,3", "b:8,115,286", "is not a binding of a console button"},
-        {"volume given twice", "", "v:102\n", "settings: line 29: \"v:102\" sets the volume twice: default used"},
+        {"volume given twice", "", "v:102\n",
+         "settings: line 29: \"v:102\" sets the volume again: the first one is kept"},
         {"touch hand 2", "t:1", "t:2", "settings: line 27: \"t:2\" is not a touch hand of 0 (right) or 1 (left)"},
         {"touch hand not a number", "t:1", "t:left", "\"t:left\" is not a touch hand"},
         {"touch buttons 3", "z:2", "z:3", "\"z:3\" is not a touch button size of 0 (small), 1 (medium) or 2 (large)"},
         {"touch buttons below 0", "z:2", "z:-1", "\"z:-1\" is not a touch button size"},
-        {"touch buttons twice", "", "z:0\n", "settings: line 29: \"z:0\" sets the touch button size twice"},
+        {"touch buttons twice", "", "z:0\n",
+         "settings: line 29: \"z:0\" sets the touch button size again: the first one is kept"},
     };
     const std::string whole = writeSettingsText(changedSettings());
     for (const Damage& d : cases) {
@@ -131,7 +134,7 @@ TEST(Settings, EachDamagedEntryGivesItsLineAndItsDefaultOnly)
     }
 }
 
-TEST(Settings, AFileCutShortDropsItsLastEntryAndNamesEachMissingOne)
+TEST(Settings, AFileCutShortDropsItsLastEntryAndTakesTheMissingOnesSilently)
 {
     const std::string whole = writeSettingsText(changedSettings());
     // Cut inside the start button's binding: "b:8,115,2" would bind key 2.
@@ -140,16 +143,6 @@ TEST(Settings, AFileCutShortDropsItsLastEntryAndNamesEachMissingOne)
     const Settings got = readSettings(cut.c_str(), complaints);
     const std::vector<std::string> expectedLines = {
         "settings: line 16: \"b:8,115,2\" is cut short by the end of the file: default used",
-        "settings: no select binding entry: default used",
-        "settings: no L binding entry: default used",
-        "settings: no R binding entry: default used",
-        "settings: no A binding entry: default used",
-        "settings: no B binding entry: default used",
-        "settings: no X binding entry: default used",
-        "settings: no Y binding entry: default used",
-        "settings: no volume up binding entry: default used",
-        "settings: no volume down binding entry: default used",
-        "settings: no stick click binding entry: default used",
     };
     EXPECT_EQ(complaints, expectedLines);
     Settings expected = changedSettings();
@@ -162,8 +155,8 @@ TEST(Settings, AFileCutShortDropsItsLastEntryAndNamesEachMissingOne)
 }
 
 // A file from before the touch entries (every desktop's) reads without a word
-// about them, with the touch controls at their defaults; every other missing
-// entry still has its line.
+// about them, with the touch controls at their defaults; so does a file
+// without any other entry.
 TEST(Settings, AFileWithoutTheTouchEntriesReadsSilentlyAtTheirDefaults)
 {
     const std::string whole = writeSettingsText(changedSettings());
@@ -179,8 +172,124 @@ TEST(Settings, AFileWithoutTheTouchEntriesReadsSilentlyAtTheirDefaults)
     EXPECT_FALSE(defaultSettings().touchLeftHanded);
 
     const std::string withoutVolume = before.substr(before.find("f:"));
-    readSettings(withoutVolume.c_str(), complaints);
-    EXPECT_EQ(complaints, std::vector<std::string>{"settings: no volume entry: default used"});
+    expected.volume = defaultSettings().volume;
+    EXPECT_EQ(readSettings(withoutVolume.c_str(), complaints), expected);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+// A hand-written file, or one of an older game, that holds a few entries:
+// those are taken, every other setting is its default, and nothing is said.
+TEST(Settings, AFileWithOnlySomeEntriesTakesThemAndTheDefaultsWithoutAWord)
+{
+    struct Case {
+        const char* text;
+        int volume;
+        int speed;
+    };
+    const Case cases[] = {
+        {"v:64\n", 64, 100},
+        {"g:85\n", loadVolume, 85},
+        {"a remark, then\nv:0\ng:70\n", 0, 70},
+        {"", loadVolume, 100},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> complaints;
+        const Settings got = readSettings(c.text, complaints);
+        EXPECT_TRUE(complaints.empty()) << c.text << complaints.front();
+        Settings expected = defaultSettings();
+        expected.volume = c.volume;
+        expected.speedPercent = c.speed;
+        EXPECT_EQ(got, expected) << c.text;
+    }
+}
+
+// An entry that would leave no way to move, to choose or to leave gets its
+// default back, as the settings page refuses such a change; a button the game
+// can do without may be left bare.
+TEST(Settings, ABindingThatLeavesAWayToMoveOrChooseBareIsRefusedWhenRead)
+{
+    struct Case {
+        const char* entry;
+        int button;
+        bool refused;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"b:0,0,0,-1", ButtonUp, true,
+         "settings: line 2: \"b:0,0,0,-1\" leaves up with no key or pad button: default used"},
+        {"b:2,0,0,-1", ButtonLeft, true, "leaves left with no key"},
+        {"b:4,0,0,-1", ButtonDown, true, "leaves down with no key"},
+        {"b:6,0,0,-1", ButtonRight, true, "leaves right with no key"},
+        {"b:12,0,0,-1", ButtonA, true, "leaves A with no key"},
+        {"b:13,0,0,-1", ButtonB, true, "leaves B with no key"},
+        {"b:8,0,0,-1", ButtonStart, false, ""}, // start: the title takes A too
+        {"b:0,0,0,11", ButtonUp, false, ""},    // a pad button alone is a way to move
+        {"b:12,0,120,-1", ButtonA, false, ""},  // so is a second key alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::vector<std::string> complaints;
+        const Settings got = readSettings((std::string("v:64\n") + c.entry + "\n").c_str(), complaints);
+        if (c.refused) {
+            ASSERT_EQ(complaints.size(), 1u);
+            EXPECT_NE(complaints[0].find(c.line), std::string::npos) << complaints[0];
+            EXPECT_EQ(got.bindings[c.button], defaultSettings().bindings[c.button]);
+        } else {
+            EXPECT_TRUE(complaints.empty()) << complaints.front();
+            EXPECT_NE(got.bindings[c.button], defaultSettings().bindings[c.button]);
+        }
+        EXPECT_EQ(got.volume, 64);
+    }
+    // Every way out at once: each has its own line.
+    std::vector<std::string> complaints;
+    const Settings got =
+        readSettings("b:0,0,0,-1\nb:2,0,0,-1\nb:4,0,0,-1\nb:6,0,0,-1\nb:12,0,0,-1\nb:13,0,0,-1\n", complaints);
+    EXPECT_EQ(complaints.size(), 6u);
+    EXPECT_EQ(got, defaultSettings());
+}
+
+// A second entry of a setting says which one stands, whichever of the two is
+// damaged.
+TEST(Settings, ASecondEntrySaysWhichValueIsKept)
+{
+    struct Case {
+        const char* text;
+        int volume;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"v:40\nv:64\n", 40, "settings: line 2: \"v:64\" sets the volume again: the first one is kept"},
+        {"v:40\nv:41\n", 40, "settings: line 2: \"v:41\" is not a volume of the ladder 0-128: the first one is kept"},
+        {"v:41\nv:64\n", loadVolume, "settings: line 2: \"v:64\" sets the volume again: default used"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> complaints;
+        const Settings got = readSettings(c.text, complaints);
+        EXPECT_EQ(got.volume, c.volume) << c.text;
+        ASSERT_FALSE(complaints.empty()) << c.text;
+        EXPECT_EQ(complaints.back(), c.line);
+    }
+}
+
+// A big damaged file costs one pass over its text, and a few lines on stderr.
+TEST(Settings, AMegabyteOfDamageIsReadAtOnceInAFewLines)
+{
+    std::string text;
+    while (text.size() < (1u << 20)) {
+        text += "x:1\n";
+    }
+    const size_t damaged = text.size() / 4;
+    std::vector<std::string> complaints;
+    const auto start = std::chrono::steady_clock::now();
+    const Settings got = readSettings(text.c_str(), complaints);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.5) << "the reading is not linear in the file's size";
+    EXPECT_EQ(got, defaultSettings());
+    ASSERT_EQ(complaints.size(), 9u);
+    EXPECT_EQ(complaints[0], "settings: line 1: \"x:1\" has an unknown tag: default used");
+    EXPECT_EQ(complaints[7], "settings: line 8: \"x:1\" has an unknown tag: default used");
+    EXPECT_EQ(complaints[8],
+              "settings: " + std::to_string(damaged - 8) + " more damaged lines like these: dropped too");
 }
 
 TEST(Settings, EveryKeyTheFileCanNameHasANameInTheGamesFont)
@@ -214,12 +323,52 @@ TEST(SettingsFile, MissingGivesTheDefaultsSilentlyAndDamagedGivesItsLines)
     testing::internal::CaptureStderr();
     loadSettings();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "settings: line 29: \"v:7000\" is not a volume of the ladder 0-128: default used\n");
+              "settings: line 29: \"v:7000\" is not a volume of the ladder 0-128: the first one is kept\n");
     EXPECT_EQ(settings, changedSettings());
 
     // The next save writes a clean file.
     ASSERT_TRUE(saveSettings());
     EXPECT_EQ(fileText(dir.path() + "/settings"), writeSettingsText(changedSettings()));
+    settingsKept = false;
+    settings = defaultSettings();
+}
+
+// The file is bounded as the web page bounds it: a file larger than the game
+// ever writes is not read, with one line, in no time.
+TEST(SettingsFile, AFileLargerThan64KiBIsNotReadAndSaysSoInOneLine)
+{
+    TempDir dir;
+    ScopedChdir inside(dir.path());
+    std::string damaged;
+    while (damaged.size() < (1u << 20)) {
+        damaged += "x:1\n";
+    }
+    const std::string good = writeSettingsText(changedSettings());
+    struct Case {
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {damaged, false},
+        {good + std::string((1u << 16) - good.size(), ' '), true}, // 64 KiB to the byte
+        {good + std::string((1u << 16) - good.size() + 1, ' '), false},
+    };
+    for (const Case& c : cases) {
+        dir.write("settings", c.text);
+        testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        loadSettings();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_LT(seconds, 0.5);
+        if (c.read) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(settings, changedSettings());
+        } else {
+            EXPECT_EQ(said, "settings: larger than 65536 bytes, not a file the game wrote: defaults used\n");
+            EXPECT_EQ(settings, defaultSettings());
+        }
+    }
     settingsKept = false;
     settings = defaultSettings();
 }

@@ -71,6 +71,24 @@ TEST_F(PictureDeathTest, AMissingPictureEndsTheProgramWithStatusOne)
     EXPECT_EXIT(showPicture(screen, "bmp/help.bmp"), ::testing::ExitedWithCode(1), line);
 }
 
+// The line says what is wrong with the file, in the system's own words.
+TEST_F(PictureDeathTest, AMissingOrUnopenablePictureSaysSoWithTheSystemsReason)
+{
+    dir_->write("bmp/island.bmp", "a file where a folder should be");
+    struct Case {
+        const char* path;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"bmp/brand.bmp", "^Error loading bmp/brand\\.bmp: the file is missing \\(No such file or directory\\)\n$"},
+        {"bmp/island.bmp/brand.bmp",
+         "^Error loading bmp/island\\.bmp/brand\\.bmp: the file cannot be opened \\(Not a directory\\)\n$"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(showPicture(screen, c.path), ::testing::ExitedWithCode(1), c.line) << c.path;
+    }
+}
+
 TEST_F(PictureDeathTest, AMissingAtlasSheetOrOceanIsReportedLikeAPicture)
 {
     EXPECT_EXIT(loadFont(), ::testing::ExitedWithCode(1), loadFailureLine("bmp/alpha.bmp"));

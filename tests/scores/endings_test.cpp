@@ -8,8 +8,13 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "render/font.h"
+#include "replay/file.h"
+#include "replay/session.h"
 #include "scores/entries.h"
+#include "scores/keptreplays.h"
 #include "scores/scores.h"
+#include "shell/game.h"
+#include "shell/pacing.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 
@@ -21,6 +26,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,6 +212,71 @@ TEST_F(EndingsTest, AFullDiskIsReportedAsNotSaved)
         GTEST_SKIP() << "no small file system to fill here (needs root)";
     }
     EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+// The round's end as the game runs it, on a disk with room for the round's
+// replay or for its table entry, not both: the entry goes first and is kept,
+// and the entry's replay that no longer fits is reported.
+TEST_F(EndingsTest, ADiskWithRoomForTheEntryOrItsReplayKeepsTheEntry)
+{
+    fs::create_directory("small");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "small", "tmpfs", 0, "size=1m") != 0 || chdir("small") != 0) {
+            _exit(77);
+        }
+        makeWorld(1, 0, 1, 0, 1);
+        frameShow.draw = false;
+        playerFish().state = deadState;
+        game.rescuePoints = 222;
+        game.pointsAreFinal = 1; // the round's points are final already
+        roundEntry = {"FULL", 222, 0, 300};
+        // A round long enough for a replay of many pages.
+        clearSessionLog();
+        recordSessionSeed(3);
+        startRecordingFrames(0);
+        for (int i = 0; i < 30000; ++i) {
+            beginRunningFrame();
+            recordInput(static_cast<uint8_t>(i % 4));
+            endRunningFrame();
+        }
+        markRoundEnd(222, 0, 5, 300);
+        Replay replay;
+        if (!lastRoundReplay(replay)) {
+            _exit(5);
+        }
+        const size_t page = 4096;
+        const size_t replayPages = (writeReplay(replay).size() + page - 1) / page;
+        std::ofstream("topten").write(reinterpret_cast<const char*>(highScores), sizeof highScores);
+        // Room for the replay to the page, and not a byte more.
+        struct statvfs room {};
+        if (statvfs(".", &room) != 0) {
+            _exit(6);
+        }
+        const size_t free = room.f_bavail * room.f_frsize;
+        std::ofstream("filler").write(std::string(free - replayPages * page, 'x').data(),
+                                      static_cast<std::streamsize>(free - replayPages * page));
+        // The game-over box is left with a quit, then the editor saves with A.
+        idleInput = {{quitEvent()}, {}, {buttonEvent(ButtonA)}};
+        testing::internal::CaptureStderr();
+        const bool playsOn = endRound();
+        enterHighScore(screen);
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::fprintf(stderr, "%s", said.c_str());
+        const bool reported =
+            said.find("Replay not saved to replays/222-0-300-FULL.swr: No space left on device") != std::string::npos;
+        const bool saved = lastSaveResult == SaveResult::Saved && firstName("topten") == "FULL";
+        _exit(playsOn ? 7 : (!saved ? 8 : (!reported ? 9 : 3)));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no small file system to fill here (needs root)";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "8: the entry was not saved; 9: the replay that did not fit was not reported";
 }
 
 TEST_F(EndingsTest, AFailedSaveIsShownOverTheTableAndASavedOneIsNot)

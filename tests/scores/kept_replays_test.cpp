@@ -6,29 +6,40 @@
 #include "scores/entries.h"
 #include "scores/keptreplays.h"
 #include "scores/scores.h"
+#include "scores/speedmarks.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A round as the game logs it: a few running frames, then its end.
-void playRound(const ScoreEntry& e)
+// A round as the game logs it: a few running frames (or many, with a press in
+// every one when `busy`), then its end.
+void playRound(const ScoreEntry& e, int runningFrames = 3, bool busy = false)
 {
     recordSessionSeed(7);
     startRecordingFrames(0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < runningFrames; ++i) {
         beginRunningFrame();
+        if (busy) {
+            recordInput(static_cast<uint8_t>(i % 4));
+        }
         recordEmptyPoll();
         endRunningFrame();
     }
@@ -127,6 +138,170 @@ TEST_F(KeptReplays, ALinkInPlaceOfTheFolderIsNotFollowed)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("replays is not a folder"), std::string::npos) << said;
     EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "a replay went through the link";
+}
+
+// The files in the folder `replays` but for the last round's.
+std::set<std::string> replayFiles()
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& item : fs::directory_iterator(keptReplaysFolder)) {
+        names.insert(item.path().filename().string());
+    }
+    return names;
+}
+
+TEST_F(KeptReplays, AReplayIsPrunedOnlyWhenItsNameIsOneTheGameGivesAnEntry)
+{
+    highScores[0] = entry("ANA", 200, 1, 300);
+    struct Case {
+        const char* name;
+        bool pruned;
+    };
+    const Case cases[] = {
+        {"150-3-700-DEE.swr", true}, // an entry that left the table
+        {"-5-0-12-.swr", true},      // negative numbers and no name: still one of the game's
+        {"32767-9-99-ABCDEFGHI.swr", true},
+        {"friend.swr", false}, // the player's own files
+        {"my-best-ever.swr", false},
+        {"150-3-700-dee.swr", false}, // a name the game never writes
+        {"150-3-700-ABCDEFGHIJ.swr", false},
+        {"1-2-DEE.swr", false},
+        {"150-3-700-DEE.swr.old", false},
+        {"150-3-700-DEE.SWR", false},
+        {"123456-3-700-DEE.swr", false},
+        {".150-3-700-DEE.swr", false},
+    };
+    for (const Case& c : cases) {
+        dir.write(std::string(keptReplaysFolder) + "/" + c.name, "not a replay");
+    }
+    playRound(highScores[0]);
+    keepEntryReplay(highScores[0]);
+    const std::set<std::string> left = replayFiles();
+    EXPECT_EQ(left.count("200-1-300-ANA.swr"), 1u) << "the entry's own replay";
+    for (const Case& c : cases) {
+        EXPECT_EQ(left.count(c.name) == 0, c.pruned) << c.name;
+    }
+}
+
+// A file whose last change was `seconds` before now.
+void ageFile(const std::string& path, int seconds)
+{
+    const timeval then[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimes(path.c_str(), then), 0) << path;
+}
+
+TEST_F(KeptReplays, ASaveRemovesTheStaleTemporaryFilesOfAKilledSaveAndNothingElse)
+{
+    struct Case {
+        const char* path;
+        const char* bytes;
+        int age; // seconds
+        bool removed;
+    };
+    const Case cases[] = {
+        {"topten.Ab3xQ9", "a table's bytes", 120, true},
+        {"speeds.zz01Kp", "", 61, true}, // killed before it wrote a byte
+        {"settings.Q1w2E3", "SHOALWARD settings, written by the game\n", 3600, true},
+        {"replays/.replay-Mn8Pq2", "SHOAL", 90, true}, // killed after five bytes
+        {"topten.Fresh1", "a save still writing", 5, false},
+        {"replays/.replay-Fresh2", "SHOALRPL", 10, false},
+        {"topten.backup", "the player's copy", 3600, false},  // six small letters: a word, not mkstemp's
+        {"speeds.Ab12Cd", "the player's notes", 3600, false}, // not what a save writes
+        {"replays/.replay-Mn8Pq3", "a replay of somebody else's", 3600, false},
+        {"topten.backup.old", "", 3600, false}, // not a name a save makes
+        {"topten.12345", "", 3600, false},
+        {"topten.1234567", "", 3600, false},
+        {"speeds.ab_cd1", "", 3600, false},
+        {"replays/topten.Ab3xQ9", "", 3600, false}, // a save makes it in the other folder
+        {".replay-Mn8Pq2", "SHOALRPL", 3600, false},
+        {"replays/.replay-Mn8Pq2.swr", "SHOALRPL", 3600, false},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.path, c.bytes);
+        ageFile(c.path, c.age);
+    }
+    fs::create_directory("replays/.replay-Dir123");
+    ageFile("replays/.replay-Dir123", 3600);
+
+    game = GameState{};
+    game.rescuePoints = 150;
+    roundEntry = {"DEE", 0, 3, 700};
+    playRound(entry("DEE", 150, 3, 700));
+    ASSERT_EQ(saveHighScore(), SaveResult::Saved);
+    for (const Case& c : cases) {
+        EXPECT_EQ(!fs::exists(c.path), c.removed) << c.path;
+    }
+    EXPECT_TRUE(fs::is_directory("replays/.replay-Dir123")) << "only regular files are taken away";
+}
+
+// Eight games in one folder, each saving round after round at the same moment
+// as the others: the table as written at the end keeps, for every entry, its
+// replay and its mark, and nothing of an entry it no longer holds.
+TEST_F(KeptReplays, EightGamesSavingAtOnceKeepEveryReplayAndMarkOfTheTable)
+{
+    constexpr int games = 8;
+    constexpr int roundsEach = 20;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int g = 0; g < games; ++g) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(start[1]);
+            char go = 0;
+            if (read(start[0], &go, 1) != 0) { // every game waits for the pipe's end
+                _exit(2);
+            }
+            // The lock's waits take no time: a game takes the lock the moment
+            // another lets it go, as closely as the race can be run.
+            realDelays = false;
+            for (int r = 0; r < roundsEach; ++r) {
+                // Scores in no order, all different: the table at the end
+                // holds entries of every stage of the race.
+                const int score = 200 + (g * roundsEach + r) * 37 % (games * roundsEach);
+                char name[10];
+                std::snprintf(name, sizeof name, "G%dR%d", g, r);
+                game = GameState{};
+                game.rescuePoints = static_cast<int16_t>(score);
+                roundEntry = {{}, 0, static_cast<int16_t>(g), static_cast<int16_t>(500 + r)};
+                std::strcpy(roundEntry.name, name);
+                roundEntry.speedPercent = 70;
+                clearSessionLog();
+                // Half the games keep long replays, whose writes take a while,
+                // as a real round's do, while the other half save short ones.
+                playRound(entry(name, score, g, 500 + r), g % 2 == 0 ? 1000000 : 3, true);
+                if (saveHighScore() != SaveResult::Saved) {
+                    _exit(3);
+                }
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]); // and off they go
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a game's save did not go through";
+    }
+
+    std::memset(highScores, 0, sizeof highScores);
+    loadHighScores();
+    std::set<std::string> expectedReplays;
+    for (const ScoreEntry& e : highScores) {
+        ASSERT_NE(e.score, 0);
+        EXPECT_TRUE(entryHasReplay(e)) << "lost: " << pathOf(e);
+        EXPECT_EQ(entrySpeed(e), 70) << "mark lost for " << pathOf(e);
+        expectedReplays.insert(fs::path(pathOf(e)).filename().string());
+    }
+    expectedReplays.insert("last.swr");
+    std::set<std::string> kept = replayFiles();
+    kept.insert("last.swr"); // whether a game wrote one is not this test's matter
+    EXPECT_EQ(kept, expectedReplays) << "replays of entries no longer in the table stay";
+    EXPECT_EQ(speedMarks.size(), static_cast<size_t>(highScoreCount));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,36 @@ TEST_F(SpeedMarks, DamagedLinesCostOnlyThemselves)
     EXPECT_TRUE(none.empty());
     ASSERT_EQ(again.size(), marks.size());
     EXPECT_EQ(again[1].entry, marks[1].entry);
+}
+
+// The file is read again under the table's lock: a big damaged one costs one
+// pass over its text and a few lines, and one larger than the game writes is
+// not read at all; the save goes through either way.
+TEST_F(SpeedMarks, ABigDamagedMarksFileIsReadAtOnceInAFewLinesAndCostsNoSave)
+{
+    std::string damaged;
+    while (damaged.size() < (3u << 20)) {
+        damaged += "m:5,1-1-1-X\n";
+    }
+    const size_t lines = damaged.size() / std::strlen("m:5,1-1-1-X\n");
+    std::vector<std::string> complaints;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(readSpeedMarks(damaged.c_str(), complaints).empty());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.5) << "the reading is not linear in the file's size";
+    ASSERT_EQ(complaints.size(), 9u);
+    EXPECT_EQ(complaints[0], "speeds line 1: \"m:5,1-1-1-X\" is not a speed mark: dropped");
+    EXPECT_EQ(complaints[8], "speeds: " + std::to_string(lines - 8) + " more damaged lines like these: dropped too");
+
+    dir.write("speeds", damaged);
+    testing::internal::CaptureStderr();
+    start = std::chrono::steady_clock::now();
+    save("BIG", 600, 1, 900, 70);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LT(seconds, 0.5);
+    EXPECT_EQ(said, "speeds: larger than 65536 bytes, not a file the game wrote: no speed marks read\n");
+    EXPECT_EQ(entrySpeed(highScores[0]), 70) << "the new mark is kept in a new file";
 }
 
 TEST_F(SpeedMarks, AMarksFileThatIsALinkIsNotFollowed)

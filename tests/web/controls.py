@@ -420,11 +420,21 @@ def swims_as_steered(b, dx, dy):
     """On the map, the stick pushed (dx, dy) makes the player fish swim that
     way: its box moves at least 3 pixels along each pushed axis, and not off
     an axis that is not pushed."""
+    presses(b)  # what came before this push is not its doing
     b.touch('touchStart', {1: stick_point(b, dx * (0.7071 if dx and dy else 1), dy * (0.7071 if dx and dy else 1))})
     try:
-        # The frame being drawn when the finger came may still swim the old
-        # way; the fish crosses half this ocean in about half a second.
-        time.sleep(0.15)
+        # Until the game has the stick's button the fish swims on the way it
+        # had, which the round's start (its seed, the clock's) or the last
+        # push gave it: the distance is measured only from after the press,
+        # however long a loaded machine takes to deliver it.
+        b.wait_for(lambda: any(p[1] == 1 for p in b.evaluate('window.pressLog.slice()')), 5,
+                   'the stick pushed (%d, %d) pressed no button' % (dx, dy))
+        # The frame being drawn when the press came may still swim the old
+        # way (a frame moves before it polls): two frames more, drawn, and
+        # the fish swims as pushed; it crosses half this ocean in about half a
+        # second.
+        frames_change(b)
+        frames_change(b)
         before = b.wait_for(lambda: player_on_map(b), 5, 'the player fish is not on the map')
 
         def moved_enough():

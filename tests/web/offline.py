@@ -18,7 +18,10 @@ fresh profile, which then shows the same table. A table of damaged files
 (cut, not a table, too large, another game's, a newer format, not text) is
 refused, each with its one line, the stored table unchanged; an import
 merges as saves do: better entries push others out, duplicates are not
-added twice.
+added twice; a replay it cannot take is left out, and counted in the line,
+while its entry goes in. Ten entries with replays of 300 KB go out and come
+back whole, and with two of them spoilt (one over the 1 MiB the page keeps)
+the table and the other eight still go in.
 
 Updates: version A visited, version B published in the same folder (the same
 page with another version in its footer, and so another worker): on the next
@@ -30,6 +33,7 @@ at that start, with no offer.
 The console must show no error throughout.
 """
 import base64
+import hashlib
 import json
 import os
 import re
@@ -352,16 +356,12 @@ def imported(root, pics, scratch, stored, saved_table, exported):
 
         good = stored_bytes(b)
         cut = exported[:len(exported) // 2]
-        big = exported.rstrip()[:-1] + b',"padding":"' + b' ' * (1 << 20) + b'"}'
+        big = exported.rstrip()[:-1] + b',"padding":"' + b' ' * (16 << 20) + b'"}'
         damaged = 'This file is damaged: nothing was imported.'
         cases = [
             ('cut in half', cut, damaged),
             ('not a table', table_file([]).replace(b'"table": []', b'"table": "ten scores"'), damaged),
             ('an entry not a score', table_file([('ZED', 'many', 0, 0)]), damaged),
-            ('a replay that is none', table_file([('ZED', 500, 0, 10)], replays=[
-                {'file': '500-0-10-ZED.swr', 'bytes': base64.b64encode(b'not a replay').decode()}]), damaged),
-            ('a replay named out of the folder', table_file([('ZED', 500, 0, 10)], replays=[
-                {'file': '../topten', 'bytes': base64.b64encode(b'SHOALRPL').decode()}]), damaged),
             ('a speed that no round is played at', table_file([('ZED', 500, 0, 10)]).replace(
                 b'"frames": 10}', b'"frames": 10, "speed": 100}'), damaged),
             ('settings that are not a settings file', table_file([('ZED', 500, 0, 10)], settings=[
@@ -399,10 +399,161 @@ def imported(root, pics, scratch, stored, saved_table, exported):
                 raise Failure('better scores imported %s: %r, the table %s, not %s'
                               % (attempt, status(b), entries(stored_bytes(b)), want))
         log('ten better scores pushed the others out; imported again they added nothing')
+
+        # Replays it cannot take cost only themselves: the entry goes in.
+        best = ('ZED', 2000, 0, 10)
+        line = import_and_wait(b, path, table_file([best], replays=[
+            {'file': replay_file(best), 'bytes': base64.b64encode(b'not a replay').decode()},
+            {'file': '../topten', 'bytes': base64.b64encode(b'SHOALRPL').decode()}]))
+        if line != ('Imported 1 score: the game shows them when the page is loaded again. '
+                    '2 replays were left out: damaged or too large.'):
+            raise Failure('a file with a replay that is none and one named out of the folder says %r' % line)
+        if entries(stored_bytes(b))[0] != best or replay_file(best) in stored_replays(b):
+            raise Failure('the entry of a file whose replays are left out is not in alone: %s, %s'
+                          % (entries(stored_bytes(b)), sorted(stored_replays(b))))
+        log('a replay that is none and one named out of the folder left out, their entry in: %r' % line)
         return b.errors
     finally:
         b.close()
         server.shutdown()
+
+
+# A table of ten entries and a replay for each of them, `size` bytes long,
+# stored as the page's own saves store them.
+STORE_LARGE_REPLAYS = """new Promise(resolve => {
+    const rows = %s, size = %d;
+    const open = indexedDB.open('/saved', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onsuccess = () => {
+        const t = open.result.transaction(['FILE_DATA'], 'readwrite');
+        const store = t.objectStore('FILE_DATA');
+        const table = new Uint8Array(160), view = new DataView(table.buffer);
+        rows.forEach((row, i) => {
+            for (let j = 0; j < row[0].length; j++) table[i * 16 + j] = row[0].charCodeAt(j);
+            view.setInt16(i * 16 + 10, row[1], true);
+            view.setInt16(i * 16 + 12, row[2], true);
+            view.setInt16(i * 16 + 14, row[3], true);
+            const bytes = new Uint8Array(size);
+            for (let k = 0; k < size; k++) bytes[k] = (k * 7 + i * 13) & 255;
+            bytes.set(new TextEncoder().encode('SHOALRPL'));
+            store.put({timestamp: new Date(), mode: 33184, contents: bytes}, '/saved/replays/' + row[4]);
+        });
+        store.put({timestamp: new Date(), mode: 33184, contents: table}, '/saved/topten');
+        t.oncomplete = () => { open.result.close(); resolve('stored'); };
+        t.onerror = () => resolve('failed');
+    };
+    open.onerror = () => resolve('failed');
+})"""
+
+# The stored replays, file name -> the SHA-256 of their bytes.
+STORED_REPLAY_DIGESTS = """new Promise(resolve => {
+    const open = indexedDB.open('/saved', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onsuccess = () => {
+        const found = {};
+        const cursor = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+            .openCursor(IDBKeyRange.bound('/saved/replays/', '/saved/replays/\\uffff'));
+        cursor.onsuccess = () => {
+            const at = cursor.result;
+            if (!at) {
+                open.result.close();
+                const names = Object.keys(found);
+                Promise.all(names.map(n => crypto.subtle.digest('SHA-256', found[n]))).then(digests => {
+                    const out = {};
+                    names.forEach((n, i) => {
+                        out[n] = Array.from(new Uint8Array(digests[i])).map(x => x.toString(16).padStart(2, '0')).join('');
+                    });
+                    resolve(out);
+                });
+                return;
+            }
+            found[String(at.key).slice(15)] = at.value.contents;
+            at.continue();
+        };
+        cursor.onerror = () => resolve('failed');
+    };
+    open.onerror = () => resolve('failed');
+})"""
+
+
+def replay_digests(b):
+    got = b.evaluate_promise(STORED_REPLAY_DIGESTS)
+    if got == 'failed':
+        raise Failure('the test could not read the stored replays')
+    return got
+
+
+def import_and_wait(b, path, data):
+    with open(path, 'wb') as f:
+        f.write(data)
+    clear_status(b)
+    import_file(b, path)
+    b.wait_for(lambda: status(b), 60, 'the import of %d bytes got no line' % len(data))
+    return status(b)
+
+
+def large_replays_round_trip(root, pics, scratch):
+    """Ten entries with replays of 300 KB: what Export writes, Import takes
+    whole; a file with a replay too large and one damaged takes the table and
+    the other replays, and its line counts the two left out."""
+    server, base, _ = serve_counting(root)
+    url = base + os.path.basename(CALM_PAGE) + '/shoalward.html'
+    rows = [('BIG%d' % i, 900 - 10 * i, i, 2000 + i) for i in range(10)]
+    files = [replay_file(r) for r in rows]
+    errors = []
+    b = Browser(SCALE)
+    try:
+        b.navigate(url)
+        b.wait_for_canvas(pics[0], 90, 'the brand picture')
+        stored = b.evaluate_promise(STORE_LARGE_REPLAYS % (json.dumps([list(r) + [f] for r, f in zip(rows, files)]),
+                                                           300000))
+        if stored != 'stored':
+            raise Failure('the test could not store the large replays')
+        exported = export_scores(b, scratch)
+        errors += b.errors
+    finally:
+        b.close()
+    data = json.loads(exported)
+    carried = {r['file']: hashlib.sha256(base64.b64decode(r['bytes'])).hexdigest() for r in data['replays']}
+    if sorted(carried) != sorted(files) or len(exported) <= 1 << 20:
+        raise Failure('the export of ten entries with 300 KB replays holds %s in %d bytes'
+                      % (sorted(carried), len(exported)))
+    log('exported ten entries with their 300 KB replays: %d bytes' % len(exported))
+
+    # The same file with one replay larger than the page keeps, one damaged.
+    damaged = json.loads(exported)
+    damaged['replays'][3]['bytes'] = base64.b64encode(b'SHOALRPL' + bytes((1 << 20) + 1)).decode()
+    damaged['replays'][7]['bytes'] = base64.b64encode(b'not a replay at all').decode()
+    left_out = {damaged['replays'][3]['file'], damaged['replays'][7]['file']}
+
+    b = Browser(SCALE)
+    try:
+        b.navigate(url)
+        b.wait_for_canvas(pics[0], 90, 'the brand picture')
+        path = os.path.join(scratch, 'large.json')
+        line = import_and_wait(b, path, json.dumps(damaged).encode())
+        want = ('Imported 10 scores and 8 replays: the game shows them when the page is loaded again. '
+                '2 replays were left out: damaged or too large.')
+        if line != want:
+            raise Failure('a file with two replays it cannot take: the page says %r, not %r' % (line, want))
+        if entries(stored_bytes(b) or bytes(160)) != rows:
+            raise Failure('the table of the file with two replays left out is not in: %s'
+                          % entries(stored_bytes(b) or bytes(160)))
+        if replay_digests(b) != {f: d for f, d in carried.items() if f not in left_out}:
+            raise Failure('the replays taken are not the file\'s eight good ones: %s' % sorted(replay_digests(b)))
+        log('a file with a replay too large and a damaged one: %r' % line)
+
+        line = import_and_wait(b, path, exported)
+        if line != 'Imported 2 replays: the game shows them when the page is loaded again.':
+            raise Failure('the whole export imported after it says %r' % line)
+        if replay_digests(b) != carried:
+            raise Failure('after the whole export the stored replays are not the exported ones')
+        log('the whole export after it: %r, every replay as exported' % line)
+        errors += b.errors
+    finally:
+        b.close()
+        server.shutdown()
+    return errors
 
 
 def publish(site, version):
@@ -496,6 +647,7 @@ def main():
     try:
         errors, stored, saved_table, exported = installed_and_offline(root, pics, scratch)
         errors += imported(root, pics, scratch, stored, saved_table, exported)
+        errors += large_replays_round_trip(root, pics, scratch)
         errors += updates(scratch, pics)
     finally:
         shutil.rmtree(scratch)
