@@ -21,23 +21,27 @@ file(MAKE_DIRECTORY ${WEB_DIR})
 
 # The page's own scripts (fitting, pausing when hidden, touch and gamepads;
 # the offline worker and the offer of a new version; the scores' export and
-# import; the replays' downloads and watching; the world table's panel) are written into the page, so
+# import; the replays' downloads and watching) are written into the page, so
 # that the picture has its size before the first frame and the page stays one
 # file. The footer carries the release's version.
 file(READ ${CMAKE_SOURCE_DIR}/web/controls.js SHOALWARD_CONTROLS)
 file(READ ${CMAKE_SOURCE_DIR}/web/offline.js SHOALWARD_OFFLINE)
 file(READ ${CMAKE_SOURCE_DIR}/web/saves.js SHOALWARD_SAVES)
 file(READ ${CMAKE_SOURCE_DIR}/web/replays.js SHOALWARD_REPLAYS)
-file(READ ${CMAKE_SOURCE_DIR}/web/table.js SHOALWARD_TABLE)
 # Their full-line comments stay in the sources: without them the page is a
 # quarter smaller, and it comes before the first picture.
-foreach(script CONTROLS OFFLINE SAVES REPLAYS TABLE)
+foreach(script CONTROLS OFFLINE SAVES REPLAYS)
   string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" SHOALWARD_${script} "${SHOALWARD_${script}}")
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/controls.js ${CMAKE_SOURCE_DIR}/web/offline.js ${CMAKE_SOURCE_DIR}/web/saves.js
   ${CMAKE_SOURCE_DIR}/web/replays.js ${CMAKE_SOURCE_DIR}/web/table.js)
+# The world table's panel is a file of its own beside the page, fetched only
+# when the host names a table (table.json), without its full-line comments.
+file(READ ${CMAKE_SOURCE_DIR}/web/table.js SHOALWARD_TABLE)
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" SHOALWARD_TABLE "${SHOALWARD_TABLE}")
+file(WRITE ${WEB_DIR}/table.js "${SHOALWARD_TABLE}")
 
 # ASYNCIFY lets the game's blocking loops and waits run unchanged: each one
 # sleeps through SDL_Delay, which hands the browser its turn. The BMPs are read

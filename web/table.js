@@ -7,10 +7,11 @@
 // best" / "Send last" (the kept replays), with the verdict and the place in
 // the page's line. Written into the page (web/shell.html) by the build.
 //
-// The panel is there only when a file table.json beside the page names a
-// server: {"server": ""} for the page's own origin (scripts/table serves it
-// so), or {"server": "https://table.example.org"}. A published page carries
-// none, so it never talks to anyone unless its host says so.
+// The page loads this script only when a file table.json beside it names a
+// server (web/shell.html): {"server": ""} for the page's own origin
+// (scripts/table serves it so), or {"server": "https://table.example.org"}.
+// A published page carries none, so it never talks to anyone unless its host
+// says so, and never downloads this script either.
 //
 // The player has no account: a random key of 32 bytes, made on the first
 // send and kept in this browser, holds the names its rounds are listed under.
@@ -18,7 +19,6 @@
 (function() {
   'use strict';
 
-  var CONFIG = 'table.json';
   var KEY_ITEM = 'shoalward-table-key';
   var NAMES_ITEM = 'shoalward-table-names';
   var FOLDER = 'replays';
@@ -28,9 +28,39 @@
   var MOST_BYTES = 256 * 1024; // what the server takes
   var POLL_MS = 500, PATIENCE_MS = 60000;
 
-  var server = null; // the table's origin, '' for the page's own
-  var panel = document.getElementById('world-table');
-  if (!panel) return;
+  var server = window.shoalwardTableServer; // the table's origin, '' for the page's own
+  if (typeof server !== 'string') return;
+
+  // The panel: closed, one line; open, a list that scrolls within a third of
+  // the window so that the picture keeps its room.
+  var style = document.createElement('style');
+  style.textContent = '#world-table[hidden] { display: none; }' +
+    '#world-table { max-width: 640px; text-align: center; }' +
+    '#world-table summary { cursor: pointer; color: #ffd0d0; }' +
+    '#world-table .rows { max-height: 30vh; overflow-y: auto; margin: 4px 0; }' +
+    '#world-table table { border-collapse: collapse; margin: 0 auto; }' +
+    '#world-table td, #world-table th { padding: 1px 10px; }' +
+    '#world-table button { padding: 1px 8px; }' +
+    '#world-table .claim { font-size: 12px; opacity: 0.8; margin: 4px 0; }';
+  document.head.appendChild(style);
+  var panel = document.createElement('details');
+  panel.id = 'world-table';
+  panel.innerHTML = '<summary>World table</summary>' +
+    '<div class="bar">' +
+    '<button id="world-table-send-best" type="button" title="Send the replay of your best kept round to the world table">Send best</button>' +
+    '<button id="world-table-send-last" type="button" title="Send the replay of your last round to the world table">Send last</button>' +
+    '<button id="world-table-refresh" type="button" title="Read the world table again">Refresh</button>' +
+    '<span id="world-table-own"></span>' +
+    '</div>' +
+    '<div class="rows"><table>' +
+    '<thead><tr><th>place</th><th>name</th><th>score</th><th>frames</th><th></th></tr></thead>' +
+    '<tbody id="world-table-list"></tbody>' +
+    '</table></div>' +
+    '<p class="claim">Every listed round was played again by the table\'s server on this game version and world, and made ' +
+    'this score: no number is taken on trust. A replay cannot tell a person from a program that made its inputs; ' +
+    'rounds played below full speed are listed in tables of their own.</p>';
+  var page = document.getElementById('page');
+  page.insertBefore(panel, document.getElementById('again'));
 
   function say(text) {
     if (typeof Module.shoalwardStatus === 'function') Module.shoalwardStatus(text);
@@ -298,21 +328,6 @@
     if (panel.open) refresh(false);
   });
 
-  // The panel shows only once the host has named a server.
-  fetch(CONFIG, {cache: 'no-store'}).then(function(response) {
-    if (!response.ok) return null;
-    return response.json();
-  }).then(function(config) {
-    if (!config || typeof config.server !== 'string') return;
-    if (config.server !== '' && !/^https?:\/\/[^\s/]+$/.test(config.server)) {
-      console.warn('table.json names no server this page can use: ' + config.server);
-      return;
-    }
-    server = config.server;
-    panel.hidden = false;
-    if (typeof Module.shoalwardFit === 'function') Module.shoalwardFit();
-    refresh(false);
-  }).catch(function() {
-    // No table.json: the page plays alone.
-  });
+  if (typeof Module.shoalwardFit === 'function') Module.shoalwardFit();
+  refresh(false);
 })();

@@ -32,7 +32,7 @@ from replays import CALM_RUNTIME, SESSION, checks_line, click, native_check, pag
 from table_test import Table, new_key  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[6])
-PANEL_SHOWN = "!document.getElementById('world-table').hidden"
+PANEL_SHOWN = "(() => { const p = document.getElementById('world-table'); return !!p && !p.hidden; })()"
 
 
 def game_runs(b):
@@ -48,14 +48,21 @@ def no_server_named():
         b.call('Network.enable')
         b.navigate(base + os.path.basename(os.path.abspath(PAGE)) + '/shoalward.html')
         game_runs(b)
-        time.sleep(1.5)  # room for the page's look for table.json to end
+        # The page looks for table.json once the later pictures and the
+        # effects are in; then a moment for that look to end.
+        b.wait_for(lambda: b.evaluate("Module.shoalwardLaterDone === true"), 60 * SCALE,
+                   'the later pictures and the effects never came')
+        b.wait_for(lambda: b.evaluate("performance.getEntriesByType('resource')"
+                                      ".some(e => /table[.]json$/.test(e.name))"), 10 * SCALE,
+                   'the page never looked for table.json')
+        time.sleep(1)
         if b.evaluate(PANEL_SHOWN):
             raise Failure('the panel shows on a page whose host names no table')
         asked = b.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
-                           ".filter(n => n.indexOf('/api/') >= 0).length")
+                           ".filter(n => n.indexOf('/api/') >= 0 || /table[.]js$/.test(n))")
         if asked:
-            raise Failure('a page whose host names no table asked an API %d times' % asked)
-        log('no table.json: no panel, no request to any table')
+            raise Failure('a page whose host names no table asked for %r' % asked)
+        log('no table.json: no panel, neither the panel\'s script nor any table asked for')
         return b.errors
     finally:
         b.close()
@@ -75,8 +82,8 @@ def sent_from_the_page(t, url):
     b = Browser(SCALE)
     try:
         b.navigate(url)
-        b.wait_for(lambda: b.evaluate(PANEL_SHOWN), 60 * SCALE, 'the panel did not show beside a table')
         _, table = through_opening(b, None, brand, title, help_page, controls)
+        b.wait_for(lambda: b.evaluate(PANEL_SHOWN), 60 * SCALE, 'the panel did not show beside a table')
         score_calm_round(b, table)
         name_and_save(b, table)
         b.evaluate("document.getElementById('world-table').open = true")
