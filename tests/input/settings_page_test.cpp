@@ -219,11 +219,17 @@ TEST_F(SettingsPageTest, TheFooterNamesTheKeysOfAAndB)
         noteDrawnTexts = true;
         EXPECT_TRUE(runSettingsPage());
         noteDrawnTexts = false;
+#if !SHOALWARD_PADS && !defined(__EMSCRIPTEN__)
+        // The console has no keys: the footer names its own buttons.
+        const std::string footer = "A CHOOSES  B BACK";
+#else
+        const std::string footer = c.footer;
+#endif
         bool shown = false;
         for (const DrawnText& t : drawnTexts) {
-            shown = shown || (t.y == 220 && t.text == c.footer);
+            shown = shown || (t.y == 220 && t.text == footer);
         }
-        EXPECT_TRUE(shown) << c.footer;
+        EXPECT_TRUE(shown) << footer;
     }
 }
 

@@ -238,9 +238,17 @@ TEST_F(EditorTest, TheEditorShowsTheKeptScoreAndTheWordsOfItsFlowAndBindings)
             return std::find(texts.begin(), texts.end(), want) != texts.end();
         };
         EXPECT_TRUE(has(" 73 128  900")) << c.what << ": the score the table keeps";
+#if !SHOALWARD_PADS && !defined(__EMSCRIPTEN__)
+        // The console has no keys: its lines name its own buttons, whatever
+        // the desktop's keys are bound to.
+        EXPECT_TRUE(has("STICK EDIT THE NAME")) << c.what;
+        EXPECT_TRUE(has(c.next == EditorNext::NewRound ? "A TO SAVE AND PLAY" : "A TO SAVE AND EXIT")) << c.what;
+        EXPECT_TRUE(has("L AND R QUIT WITHOUT SAVING")) << c.what;
+#else
         EXPECT_TRUE(has(c.edit)) << c.what;
         EXPECT_TRUE(has(c.save)) << c.what;
         EXPECT_TRUE(has(c.leave)) << c.what;
+#endif
         EXPECT_EQ(highScores[0].score, 128) << c.what;
     }
     settings = defaultSettings();
