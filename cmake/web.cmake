@@ -59,9 +59,10 @@ set(SHOALWARD_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMINIFY_HTML=0
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
-  # (each a "SHELL:" pair: CMake would otherwise fold the repeated option into one)
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/audio.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/later.js"
+  # (each a "SHELL:" pair: CMake would otherwise fold the repeated option into
+  # one; the path quoted, since a source folder's name may hold a space)
+  "SHELL:--js-library \"${CMAKE_SOURCE_DIR}/web/audio.js\""
+  "SHELL:--js-library \"${CMAKE_SOURCE_DIR}/web/later.js\""
   --shell-file ${CMAKE_BINARY_DIR}/shell.html)
 target_link_options(shoalward PRIVATE ${SHOALWARD_WEB_LINK})
 set_target_properties(shoalward PROPERTIES
