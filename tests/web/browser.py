@@ -26,7 +26,6 @@ import websocket
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web'))
 import serve as page_server  # noqa: E402  (the page's own server)
-from serve import serve  # noqa: E402,F401
 
 
 class _Counted:
@@ -43,12 +42,30 @@ class _Counted:
         return getattr(self.writer, name)
 
 
+def warm_pages(folder):
+    """Compresses the pages in `folder` (itself, or its folders that hold a
+    page) before the first request, as a host keeps them. Compressed on first
+    use instead, the later package takes the server seconds at brotli's
+    strongest level, during which it answers nothing else: on a loaded machine
+    that ate a test's deadline ("the screen does not change in play")."""
+    for place in [folder] + [os.path.join(folder, name) for name in sorted(os.listdir(folder))]:
+        if os.path.isfile(os.path.join(place, 'shoalward.html')):
+            page_server.warm(place)
+
+
+def serve(folder, port=0):
+    """The page's own server over `folder`, its pages compressed ahead."""
+    warm_pages(folder)
+    return page_server.serve(folder, port)
+
+
 def serve_counting(folder):
     """The page's own server, counting every byte it sends (headers and
     bodies, each request's path): the bytes on the wire as the host sees them,
     whichever of the browser's parts (the page or its service worker) asked.
     Returns (server, base URL, count); count['bytes'] and count['paths']."""
     count = {'bytes': 0, 'paths': []}
+    warm_pages(folder)
 
     class Counting(page_server.Handler):
         def setup(self):
