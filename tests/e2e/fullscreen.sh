@@ -54,10 +54,18 @@ toggle_to_window() { # NAME REFERENCE
     log "the window is back at $WINDOW_PIXELS showing $2"
 }
 
+hud_icons_drawn() { # NAME
+    play_shot "$1" && drawn "$1" bmp/alpha.bmp 321 32 8 8 2 2 && drawn "$1" bmp/alpha.bmp 331 32 8 8 288 2
+}
+
 # In play: the HUD readable where it belongs, the picture moving. (Nobody
 # steers, so this comes before an orca can end the round.)
 expect_play_in() { # NAME
-    play_shot "$1"
+    # The window takes its new size before the game has drawn a frame at it:
+    # until then a shot holds whatever the window had, and a busy machine
+    # stretches that moment. The first frame drawn at the new size has both
+    # HUD icons in their corners.
+    wait_until "$1: play drawn at the new size" hud_icons_drawn "$1"
     expect_hud "$1"
     play_shot "$1-later"
     [ "$(shots_differ_by "$1" "$1-later")" != 0 ] || fail "$1: the picture stands still"

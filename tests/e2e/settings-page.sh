@@ -25,6 +25,9 @@ shows_line() { shot "$1" && [ "$(page_line "$1" "${#2}")" = "$2" ]; }
 
 azerty_round() {
     setxkbmap -display "$DISPLAY" fr
+    # Without orcas nothing ends the round while D is tried: they hunt the
+    # player fish wherever the round's seed (the clock's) puts them.
+    printf 'no orcas\n#:0\n' >"$FOLDER/bmp/predator.elf"
     start_game
     wait_for_prompted_picture brand bmp/brand.bmp "PRESS ENTER"
     key Return
@@ -66,10 +69,14 @@ azerty_round() {
     # The map view (X, on Enter now), then D held: the player's dot goes right.
     key Return
     wait_until "the map view" shows_minimap_now map-before
+    # The round's seed may have put the fish by the world's right edge, where
+    # going right sets it back inside, or under the HUD's saved icon: Q held
+    # first brings its dot into the open, left of x 240.
+    keydown q
+    wait_until "Q to bring the dot left of x 240" dot_left_of map-before 240
+    keyup q
     read -r x0 _ < <(read_shot find map-before "$MINIMAP_PLAYER")
-    # Looked at every 0.3 s while D is held: an orca may end the round within
-    # a couple of seconds (the ocean is the clock's), and the game-over box
-    # then hides the dot.
+    # Looked at every 0.3 s while D is held.
     keydown d
     x1=none
     for look in 1 2 3 4 5 6; do
@@ -83,6 +90,12 @@ azerty_round() {
     log "D steered right: the dot went from x $x0 to $x1"
     stop_game
     setxkbmap -display "$DISPLAY" us
+}
+dot_left_of() { # NAME X
+    local x
+    shows_minimap_now "$1" || return 1
+    read -r x _ < <(read_shot find "$1" "$MINIMAP_PLAYER")
+    [ "$x" != none ] && [ "$x" -lt "$2" ]
 }
 shows_minimap_now() { shot "$1" && [ "$(count_colour "$1" "$MINIMAP_OCEAN")" -gt 38400 ]; }
 

@@ -94,26 +94,35 @@ boosted_distance() { # N
 # Paused in map view, turns the player fish diagonally towards the middle of
 # the world, presses B and resumes; the next frames must carry it further than
 # an unboosted fish can go (8 pixels a frame at most). The boosted stretch is
-# short, so it is measured within the first 11 frames after resuming; an
-# island turning the fish or a late shot spoil an attempt, and it is retried.
+# short, so it is measured within the first 11 frames after resuming, paused
+# again; an island turning the fish spoils an attempt, and it is retried.
+# Leaves the round running.
 check_boost() {
-    local attempt x0 y0 n0 f0 kp x1 y1 n1 f1 n least
+    local attempt x0 y0 n0 f0 kp x1 y1 n1 f1 n least paused=0
     for attempt in 1 2 3 4 5; do
-        key l
+        [ "$paused" = 1 ] || key l
+        paused=1
         wait_for_text boost-paused 128 95 "$STYLE_MESSAGE" PAUSED
         read -r x0 y0 n0 < <(read_shot find boost-paused "$MINIMAP_PLAYER" | sed 's/none/0 0 0/')
         f0=$((10#$(frame_counter boost-paused)))
         if [ "$n0" != 16 ]; then
             # The player fish's box is hidden (under the message box): swim on.
             key KP_2 l
+            paused=0
             poll_for 5 frames_above boost-moved $((f0 + 10)) || true
             continue
         fi
         # Keypad diagonals: 7 up-left, 9 up-right, 1 down-left, 3 down-right.
         if [ "$y0" -lt 120 ]; then kp=1; else kp=7; fi
         if [ "$x0" -lt 160 ]; then kp=$((kp + 2)); fi
+        # Paused again a few frames later, the position and the frame counter
+        # are read from one still picture: however slow the screenshot, it
+        # adds no frames. Two presses of L taken in one frame leave the round
+        # paused with no frame between, which the count below passes over.
         key "KP_$kp" b l
-        shot boost-after
+        sleep 0.1
+        key l
+        wait_for_text boost-after 128 95 "$STYLE_MESSAGE" PAUSED
         read -r x1 y1 n1 < <(read_shot find boost-after "$MINIMAP_PLAYER" | sed 's/none/0 0 0/')
         f1=$((10#$(frame_counter boost-after)))
         n=$((f1 - f0))
@@ -127,6 +136,8 @@ check_boost() {
         [ "$kp" = 7 ] || [ "$kp" = 9 ] && dy=$(((y0 - y1) * 4 + 3))
         if [ "$dx" -ge "$least" ] && [ "$dy" -ge "$least" ]; then
             log "boost: at least $least world pixels per axis in $n frames, unboosted at most $((8 * n))"
+            key l
+            wait_until "play to resume after the boost" frames_above boost-resumed "$f1"
             return 0
         fi
     done
@@ -239,7 +250,13 @@ key x
 wait_until "the map view" shows_minimap map-view
 expect_minimap_islands map-view
 expect_hud map-view
-[ "$(read_shot find map-view "$MINIMAP_PLAYER")" != none ] || fail "no player fish on the minimap"
+# The player fish's box is drawn where its place falls on the minimap: at the
+# world's right or bottom edge that is past the screen's last pixel, and in
+# the top corners under the HUD's icons. A fish there swims on within a frame
+# or two (an edge sets it back inside), so the box must show soon, wherever
+# the round's seed and the machine's speed left the fish.
+player_on_minimap() { shot "$1" && is_minimap "$1" && [ "$(read_shot find "$1" "$MINIMAP_PLAYER")" != none ]; }
+poll_for "$WAIT_SECONDS" player_on_minimap map-view || fail "no player fish on the minimap"
 mapped_at=$((10#$(frame_counter map-view)))
 wait_until "frames to pass in map view" frames_above map-view-later "$mapped_at"
 log "map view at frame $mapped_at"

@@ -45,6 +45,8 @@ SCALE = play.SCALE
 # The console's buttons (src/input/buttons.h; scripts/check-button-tables checks them).
 UP, UP_LEFT, LEFT, DOWN_LEFT, DOWN, DOWN_RIGHT, RIGHT, UP_RIGHT = range(8)
 START, L, R, A, B, X = 8, 10, 11, 12, 13, 14
+STICK_BUTTONS = {(0, -1): UP, (-1, -1): UP_LEFT, (-1, 0): LEFT, (-1, 1): DOWN_LEFT,
+                 (0, 1): DOWN, (1, 1): DOWN_RIGHT, (1, 0): RIGHT, (1, -1): UP_RIGHT}
 
 MESSAGE_BOX = (73, 89, 235, 111)
 RESPAWN_BOX = (189, 178, 291, 200)
@@ -407,35 +409,48 @@ def stick_tap(b, dx, dy):
 PLAYER_ON_MAP = bytes((255, 192, 192))  # the player fish's box on the map
 
 
-def player_on_map(b):
-    """The middle of the player fish's box on the map, or None."""
-    pixels = b.canvas()
+def player_on_map(b, pixels=None):
+    """The middle of the player fish's box on the map (on the canvas now, or
+    in `pixels`), or None."""
+    pixels = b.canvas() if pixels is None else pixels
     spots = [(i % 320, i // 320) for i in range(320 * 240) if pixels[3 * i:3 * i + 3] == PLAYER_ON_MAP]
     if not spots:
         return None
     return (sum(x for x, _ in spots) / len(spots), sum(y for _, y in spots) / len(spots))
 
 
-def swims_as_steered(b, dx, dy):
-    """On the map, the stick pushed (dx, dy) makes the player fish swim that
-    way: its box moves at least 3 pixels along each pushed axis, and not off
-    an axis that is not pushed."""
+def swims_as_steered(b, across, down, middle):
+    """On the map, the stick pushed toward the middle of the ocean along the
+    axes asked (`across`, `down`) makes the player fish swim that way: its box
+    moves at least 3 pixels along each pushed axis, and not off an axis that
+    is not pushed.
+
+    The push is chosen and made in a paused round. Until the game has the
+    stick's button the fish swims on the way the round's start (its seed, the
+    clock's) or the last push gave it, and a loaded machine may take long
+    enough to deliver the press for that way to carry it into an edge, which
+    sets it back and turns it at random: a push chosen from where it was
+    before then would then drive it into the edge. Paused, the world stands
+    still: where the map shows it is where the push starts from, however long
+    the press takes, and from there the far edge is half the ocean away."""
     presses(b)  # what came before this push is not its doing
-    b.touch('touchStart', {1: stick_point(b, dx * (0.7071 if dx and dy else 1), dy * (0.7071 if dx and dy else 1))})
+    tap(b, 'touch-pause')
+    expect_presses(b, [(L, 1), (L, 0)], 'the pause button (on the map)')
+    before = player_on_map(b, still(b, 0.3))
+    if before is None:
+        raise Failure('the paused map does not show the player fish')
+    dx = across * (1 if before[0] < middle[0] else -1)
+    dy = down * (1 if before[1] < middle[1] else -1)
+    stick = stick_point(b, dx * (0.7071 if dx and dy else 1), dy * (0.7071 if dx and dy else 1))
+    b.touch('touchStart', {1: stick})
     try:
-        # Until the game has the stick's button the fish swims on the way it
-        # had, which the round's start (its seed, the clock's) or the last
-        # push gave it: the distance is measured only from after the press,
-        # however long a loaded machine takes to deliver it.
-        b.wait_for(lambda: any(p[1] == 1 for p in b.evaluate('window.pressLog.slice()')), 5,
-                   'the stick pushed (%d, %d) pressed no button' % (dx, dy))
-        # The frame being drawn when the press came may still swim the old
-        # way (a frame moves before it polls): two frames more, drawn, and
-        # the fish swims as pushed; it crosses half this ocean in about half a
-        # second.
-        frames_change(b)
-        frames_change(b)
-        before = b.wait_for(lambda: player_on_map(b), 5, 'the player fish is not on the map')
+        expect_presses(b, [(STICK_BUTTONS[(dx, dy)], 1)], 'the stick pushed (%d, %d) in a paused round' % (dx, dy))
+        # A second finger resumes while the first one holds the stick: the
+        # next frame swims from `before` the way the stick points.
+        b.touch('touchStart', {1: stick, 2: centre(b, 'touch-pause')})
+        time.sleep(0.1)
+        b.touch('touchEnd', {2: centre(b, 'touch-pause')})
+        expect_presses(b, [(L, 1), (L, 0)], 'the pause button again (on the map)')
 
         def moved_enough():
             after = player_on_map(b)
@@ -490,12 +505,8 @@ def touch_game(url, brand, title, help_page, controls, fishfood):
         # (60x45 on the map) so that no edge stops it.
         tap(b, 'touch-x')
         expect_presses(b, [(X, 1), (X, 0)], 'the map button')
-        middle = (30, 22)
         for across, down in ((1, 0), (0, 1), (1, 1)):
-            where = b.wait_for(lambda: player_on_map(b), 10, 'the map does not show the player fish')
-            dx = across * (1 if where[0] < middle[0] else -1)
-            dy = down * (1 if where[1] < middle[1] else -1)
-            swims_as_steered(b, dx, dy)
+            swims_as_steered(b, across, down, (30, 22))
         presses(b)
         tap(b, 'touch-x')
         expect_presses(b, [(X, 1), (X, 0)], 'the map button again')
