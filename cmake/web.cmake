@@ -33,8 +33,15 @@ file(READ ${CMAKE_SOURCE_DIR}/web/replays.js SHOALWARD_REPLAYS)
 foreach(script CONTROLS OFFLINE SAVES REPLAYS)
   string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" SHOALWARD_${script} "${SHOALWARD_${script}}")
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+# The page's own comments go too: its style's, its scripts' full-line ones and
+# the notes between its elements (the licence lines stay).
+file(READ ${CMAKE_SOURCE_DIR}/web/shell.html SHOALWARD_SHELL)
+string(REGEX REPLACE "/\\*[^*]*\\*/" "" SHOALWARD_SHELL "${SHOALWARD_SHELL}")
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" SHOALWARD_SHELL "${SHOALWARD_SHELL}")
+string(REGEX REPLACE "\n<!-- [A-Z][a-z][^\n]*-->" "" SHOALWARD_SHELL "${SHOALWARD_SHELL}")
+file(WRITE ${CMAKE_BINARY_DIR}/shell.html.in "${SHOALWARD_SHELL}")
+configure_file(${CMAKE_BINARY_DIR}/shell.html.in ${CMAKE_BINARY_DIR}/shell.html @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
   ${CMAKE_SOURCE_DIR}/web/controls.js ${CMAKE_SOURCE_DIR}/web/offline.js ${CMAKE_SOURCE_DIR}/web/saves.js
   ${CMAKE_SOURCE_DIR}/web/replays.js ${CMAKE_SOURCE_DIR}/web/table.js)
 # The world table's panel is a file of its own beside the page, fetched only
