@@ -79,18 +79,6 @@ expect_minimap_islands() { # NAME [X1 Y1 X2 Y2]
     done < <(sed -n 's/^i:\([0-9-]*\),\([0-9-]*\),.*/\1,\2/p' "$FOLDER/bmp/islands.elf")
 }
 
-# Least distance, in world pixels along each axis, that N frames of a boosted
-# diagonal swim cover: speed 6 less a current of at most 2, plus the boost,
-# which starts at 16 and loses 2 before each frame's move.
-boosted_distance() { # N
-    local n=$1 i total=0 boost=16
-    for ((i = 1; i <= n; i++)); do
-        boost=$((boost > 0 ? boost - 2 : 0))
-        total=$((total + 4 + boost))
-    done
-    echo "$total"
-}
-
 # Paused in map view, turns the player fish diagonally towards the middle of
 # the world, presses B and resumes; the next frames must carry it further than
 # an unboosted fish can go (8 pixels a frame at most). The boosted stretch is
@@ -128,14 +116,18 @@ check_boost() {
         n=$((f1 - f0))
         log "boost attempt $attempt: $n frames from ($x0, $y0) to ($x1, $y1) on the minimap"
         [ "$n1" = 16 ] && [ "$n" -ge 1 ] && [ "$n" -le 11 ] || continue
-        least=$(boosted_distance "$n")
         # Minimap pixels are 4 world pixels: a move of d minimap pixels is at
-        # most 4 d + 3 world pixels.
-        local dx=$(((x1 - x0) * 4 + 3)) dy=$(((y1 - y0) * 4 + 3))
-        [ "$kp" = 7 ] || [ "$kp" = 1 ] && dx=$(((x0 - x1) * 4 + 3))
-        [ "$kp" = 7 ] || [ "$kp" = 9 ] && dy=$(((y0 - y1) * 4 + 3))
-        if [ "$dx" -ge "$least" ] && [ "$dy" -ge "$least" ]; then
-            log "boost: at least $least world pixels per axis in $n frames, unboosted at most $((8 * n))"
+        # least 4 (d - 1) + 1 world pixels. An unboosted fish goes 8 a frame at
+        # most along each axis (speed 6 and a current of 2), so more than that
+        # on both axes is the boost's doing, however many of the frames it
+        # lasted: how soon the resumed round takes the presses is the
+        # machine's, not the game's.
+        local ax=$((x1 - x0)) ay=$((y1 - y0))
+        [ "$kp" = 7 ] || [ "$kp" = 1 ] && ax=$((x0 - x1))
+        [ "$kp" = 7 ] || [ "$kp" = 9 ] && ay=$((y0 - y1))
+        least=$((8 * n))
+        if [ $((4 * (ax - 1) + 1)) -gt "$least" ] && [ $((4 * (ay - 1) + 1)) -gt "$least" ]; then
+            log "boost: more than $least world pixels per axis in $n frames, an unboosted fish's most"
             key l
             wait_until "play to resume after the boost" frames_above boost-resumed "$f1"
             return 0
