@@ -79,8 +79,7 @@ expect_minimap_islands() { # NAME [X1 Y1 X2 Y2]
     done < <(sed -n 's/^i:\([0-9-]*\),\([0-9-]*\),.*/\1,\2/p' "$FOLDER/bmp/islands.elf")
 }
 
-# Paused in map view, turns the player fish diagonally towards the middle of
-# the world, presses B and resumes; the next frames must carry it further than
+# Paused in map view, turns the player fish diagonally, presses B and resumes; the next frames must carry it further than
 # an unboosted fish can go (8 pixels a frame at most). The boosted stretch is
 # short, so it is measured within the first 11 frames after resuming, paused
 # again; an island turning the fish spoils an attempt, and it is retried.
@@ -101,8 +100,15 @@ check_boost() {
             continue
         fi
         # Keypad diagonals: 7 up-left, 9 up-right, 1 down-left, 3 down-right.
-        if [ "$y0" -lt 120 ]; then kp=1; else kp=7; fi
-        if [ "$x0" -lt 160 ]; then kp=$((kp + 2)); fi
+        # Away from the middle, where the PAUSED box would hide the fish's
+        # box at the end, along each axis that has room for a boosted swim
+        # (40 minimap pixels at most, kept clear of the HUD's top corners);
+        # towards it along one that has not.
+        local up=0 left=0
+        if [ "$y0" -lt 120 ]; then [ "$y0" -gt 70 ] && up=1; else [ "$y0" -gt 190 ] && up=1; fi
+        if [ "$x0" -lt 160 ]; then [ "$x0" -gt 50 ] && left=1; else [ "$x0" -gt 270 ] && left=1; fi
+        if [ "$up" = 1 ]; then kp=7; else kp=1; fi
+        [ "$left" = 1 ] || kp=$((kp + 2))
         # Paused again a few frames later, the position and the frame counter
         # are read from one still picture: however slow the screenshot, it
         # adds no frames. Two presses of L taken in one frame leave the round
