@@ -19,6 +19,7 @@
 #include "check/verdict.h"
 #include "replay/digest.h"
 #include "replay/file.h"
+#include "replay/folders.h"
 #include "shell/pacing.h"
 #include "shell/replays.h"
 
@@ -37,27 +38,6 @@ void printLine(const std::string& line)
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-}
-
-// The folder shoalward-replay plays from: this program's own when it holds the
-// world (a build's runtime folder), else the installed game's data
-// (/usr/lib/games/shoalward -> /usr/share/games/shoalward); "" for neither.
-std::string defaultWorldFolder()
-{
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
-        return "";
-    }
-    self[n] = '\0';
-    std::string folder(self);
-    folder.erase(folder.rfind('/'));
-    for (const std::string& candidate : {folder, folder + "/../../../share/games/shoalward"}) {
-        if (access((candidate + "/bmp/ocean.elf").c_str(), R_OK) == 0) {
-            return candidate;
-        }
-    }
-    return "";
 }
 
 int refuse(const char* reason)

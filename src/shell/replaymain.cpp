@@ -16,6 +16,7 @@
 // game's data. Every path is taken from the folder the command was started in.
 #include "exit/exit.h"
 #include "replay/file.h"
+#include "replay/folders.h"
 #include "shell/game.h"
 #include "shell/replays.h"
 #include "shell/replaysend.h"
@@ -54,11 +55,6 @@ std::string fromStartFolder(const char* path)
     return std::string(here) + "/" + path;
 }
 
-bool holdsWorld(const std::string& folder)
-{
-    return access((folder + "/bmp/ocean.elf").c_str(), R_OK) == 0;
-}
-
 // The world given with --world, when there is one (already whole); else the
 // runtime folder, this program's own or the installed game's data
 // (/usr/lib/games/shoalward -> /usr/share/games/shoalward).
@@ -72,20 +68,8 @@ bool enterDataFolder()
     if (!worldFolder.empty()) {
         return holdsWorld(worldFolder) && chdir(worldFolder.c_str()) == 0;
     }
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
-        return false;
-    }
-    self[n] = '\0';
-    std::string folder(self);
-    folder.erase(folder.rfind('/'));
-    for (const std::string& candidate : {folder, folder + "/../../../share/games/shoalward"}) {
-        if (holdsWorld(candidate) && chdir(candidate.c_str()) == 0) {
-            return true;
-        }
-    }
-    return false;
+    const std::string folder = defaultWorldFolder();
+    return !folder.empty() && chdir(folder.c_str()) == 0;
 }
 
 void printHeader(const ReplayHeader& h)

@@ -8,6 +8,7 @@
 #if SHOALWARD_SEND
 
 #include "replay/file.h"
+#include "replay/folders.h"
 #include "replay/format.h"
 #include "scores/tablekey.h"
 
@@ -51,15 +52,9 @@ constexpr int longestWaitSeconds = 3600;
 // HOME that is not an absolute path is passed over, as that command does).
 std::string playerFolder()
 {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        self[n] = '\0';
-        std::string folder(self);
-        folder.erase(folder.rfind('/'));
-        if (access((folder + "/bmp/ocean.elf").c_str(), R_OK) == 0) {
-            return folder;
-        }
+    const std::string own = programFolder();
+    if (!own.empty() && holdsWorld(own)) {
+        return own;
     }
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data != nullptr && data[0] == '/') {
