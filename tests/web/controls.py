@@ -432,7 +432,13 @@ def swims_as_steered(b, across, down, middle):
     sets it back and turns it at random: a push chosen from where it was
     before then would then drive it into the edge. Paused, the world stands
     still: where the map shows it is where the push starts from, however long
-    the press takes, and from there the far edge is half the ocean away."""
+    the press takes, and from there the far edge is half the ocean away.
+
+    The pause is pressed only once a running frame has drawn the map: a
+    paused round puts its box over whatever the screen last showed, so the map
+    button and the pause taken in one frame leave the scene under the box, as
+    the game always did."""
+    b.wait_for(lambda: player_on_map(b), 10, 'the map never showed the player fish')
     presses(b)  # what came before this push is not its doing
     tap(b, 'touch-pause')
     expect_presses(b, [(L, 1), (L, 0)], 'the pause button (on the map)')
