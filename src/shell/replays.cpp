@@ -234,7 +234,7 @@ ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* labe
             watch.heardAs = soundOutput;
             soundOutput = SoundOutput::Silent; // until the round shown begins (endFedRound)
         } else {
-            playSoundLooped(SoundAmbient);
+            playSoundLooped(SoundOcean);
         }
     }
     playRounds();
@@ -256,7 +256,7 @@ ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* labe
     }
     stopFeeding();
     if (heard) {
-        stopSound(SoundAmbient);
+        stopSound(SoundOcean);
     }
     frameShow = shownBefore;
     watch.show = ReplayShow::Headless;

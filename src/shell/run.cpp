@@ -135,7 +135,7 @@ void startUp()
     waitOrQuit();
 
     stopSound(SoundCalm);
-    playSoundLooped(SoundAmbient);
+    playSoundLooped(SoundOcean);
     // The session's log starts with the first running frame, from the view
     // and shoulders the opening screens left.
     startRecordingFrames(openingFlags());
@@ -147,7 +147,7 @@ namespace {
 // the last picture, and back to the console.
 [[noreturn]] void gameOver()
 {
-    stopSound(SoundAmbient);
+    stopSound(SoundOcean);
     playSoundLooped(SoundCalm);
     const bool named = enterHighScore(screen);
     if (named) {
