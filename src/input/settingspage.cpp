@@ -47,6 +47,8 @@ constexpr int rowsShown()
 }
 constexpr int RowControls = 0;
 constexpr int mainRows = 1 + rowsShown();
+// The hint under the last row stays above the footer's first line (y 220).
+static_assert(firstRow + (mainRows * 2 + 2) * rowHeight + glyph <= 220, "the settings page has no room for its rows");
 // The setting of main row `row` (after the controls).
 const SettingRow& rowSetting(int row)
 {
