@@ -18,7 +18,6 @@
 
 #include <SDL_gfxPrimitives.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
