@@ -11,6 +11,7 @@
 #include "input/events.h"
 #include "input/prompt.h"
 #include "input/settings.h"
+#include "input/settingspage.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
@@ -40,20 +41,6 @@ bool foundNoDisplay()
     return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
-namespace {
-
-// The volume, the HUD and the page's touch controls as the settings say (the
-// keys are read from them as they are pressed).
-void applySettings()
-{
-    volume = settings.volume;
-    hudShowsScore = settings.hud == HudStyle::Score;
-    setChunkVolumes(volume);
-    webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
-}
-
-} // namespace
-
 void startUp()
 {
     printBanner();
@@ -62,7 +49,7 @@ void startUp()
     // screen, read before the effects load and the window opens.
     loadSettings();
     loadSounds();
-    applySettings();
+    applySettings(); // the volume, the HUD and the page's touch controls (settings.h)
     const auto seed = static_cast<unsigned>(std::time(nullptr));
     seedRandom(seed);
     recordSessionSeed(seed);
