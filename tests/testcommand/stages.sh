@@ -90,8 +90,12 @@ $waiter; nice >\"\$MARKS/works-nice\"; touch \"\$MARKS/works\"; wait_for \"\$MAR
 rm -rf "${MARKS:?}"/*
 run "$WORK/w" --stages 1
 [ "$status" = 0 ] || { cat "$WORK/out" >&2; fail "in series a waiting stage did not run beside another"; }
-[ $(( $(cat "$MARKS/works-nice") - $(cat "$MARKS/waits-nice") )) = 10 ] ||
-    fail "beside a waiting stage the other ran at nice $(cat "$MARKS/works-nice"), the waiting one at $(cat "$MARKS/waits-nice")"
+# Ten above the waiting stage's, as far as the system's 19 allows (the test
+# itself may run niced).
+waits_nice=$(cat "$MARKS/waits-nice")
+works_nice=$(cat "$MARKS/works-nice")
+[ "$works_nice" = $(( waits_nice + 10 > 19 ? 19 : waits_nice + 10 )) ] ||
+    fail "beside a waiting stage the other ran at nice $works_nice, the waiting one at $waits_nice"
 
 # --- a failure: its log shown, the stage that needs it not run, the others run ---
 make_repo "$WORK/b" \
