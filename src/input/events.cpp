@@ -6,7 +6,7 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/keyboard.h"
-#include "input/prompt.h"
+#include "input/promptsource.h"
 #include "platform/clock.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
