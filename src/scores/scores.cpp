@@ -7,7 +7,6 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/clock.h"
 #include "platform/web.h"
@@ -17,6 +16,7 @@
 #include "scores/keptreplays.h"
 #include "scores/leftovers.h"
 #include "scores/speedmarks.h"
+#include "screens/prompt.h"
 #include "world/world.h"
 
 #include <SDL_gfxPrimitives.h>

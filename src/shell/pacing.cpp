@@ -5,12 +5,12 @@
 
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/clock.h"
 #include "render/font.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
+#include "screens/prompt.h"
 #include "shell/pumps.h"
 #include "world/world.h"
 

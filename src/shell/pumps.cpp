@@ -6,15 +6,15 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/prompt.h"
 #include "input/settings.h"
-#include "input/settingspage.h"
 #include "platform/clock.h"
 #include "platform/web.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
 #include "scores/scores.h"
+#include "screens/prompt.h"
+#include "screens/settingspage.h"
 #include "sound/sound.h"
 #include "world/world.h"
 
@@ -354,7 +354,7 @@ PumpResult showHelpScreens()
 {
     applyFullClip();
     showPicture(screen, "bmp/help.bmp");
-    // Departure: key-prompts (see input/prompt.h).
+    // Departure: key-prompts (see screens/prompt.h).
     drawHelpBoostLine();
     drawPicturePrompt(PicturePrompt::Help);
     if (waitForButton() == PumpResult::Quit) {

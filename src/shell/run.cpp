@@ -9,7 +9,6 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/web.h"
 #include "render/font.h"
@@ -18,6 +17,7 @@
 #include "render/surfaces.h"
 #include "replay/session.h"
 #include "scores/scores.h"
+#include "screens/prompt.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
 #include "shell/replays.h"
@@ -99,7 +99,7 @@ void startUp()
     game.rescuePoints = 0;
 
     showPicture(screen, "bmp/brand.bmp");
-    // Departure: key-prompts (see input/prompt.h).
+    // Departure: key-prompts (see screens/prompt.h).
     drawPicturePrompt(PicturePrompt::Brand);
     playSound(SoundJingle, 0);
     webFirstPictureShown();

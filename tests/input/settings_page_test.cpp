@@ -7,11 +7,11 @@
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/padbuttons.h"
-#include "input/prompt.h"
 #include "input/rebind.h"
 #include "input/settings.h"
-#include "input/settingspage.h"
 #include "render/font.h"
+#include "screens/prompt.h"
+#include "screens/settingspage.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 

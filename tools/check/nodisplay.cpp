@@ -6,12 +6,12 @@
 // of the screen. Every frame of a check is headless (frameShow.draw is off),
 // so the scene, the map, the boxes and the flip are never reached.
 #include "input/keyboard.h"
-#include "input/prompt.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
+#include "screens/prompt.h"
 #include "standin.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "input/prompt.h"
+#include "screens/prompt.h"
 
 #include "input/buttons.h"
 #include "input/padbuttons.h"

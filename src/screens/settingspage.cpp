@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "input/settingspage.h"
+#include "screens/settingspage.h"
 
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/prompt.h"
 #include "input/rebind.h"
 #include "input/settings.h"
 #include "platform/clock.h"
@@ -14,6 +13,7 @@
 #include "render/hud.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
+#include "screens/prompt.h"
 #include "sound/sound.h"
 
 #include <SDL_gfxPrimitives.h>
