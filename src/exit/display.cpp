@@ -23,13 +23,14 @@ bool mayGoFullScreen()
 
 #if SHOALWARD_X11
 
-#include "exit/exit.h"
-
 #include <X11/Xlib.h>
+
+#include <cstdlib>
 
 namespace {
 
 bool redirectRefused = false;
+void (*leaveOnLostDisplay)() = nullptr;
 
 int noteRefusedRedirect(Display*, XErrorEvent* error)
 {
@@ -45,13 +46,15 @@ int noteRefusedRedirect(Display*, XErrorEvent* error)
 int onLostDisplay(Display*)
 {
     std::fputs("Display lost: the X server went away.\n", stderr);
-    exitProgram(ExitStatus::Failed);
+    leaveOnLostDisplay();
+    std::_Exit(1); // the way out given never comes back; this is only its backstop
 }
 
 } // namespace
 
-void catchLostDisplay()
+void catchLostDisplay(void (*leave)())
 {
+    leaveOnLostDisplay = leave;
     // SDL's X11 driver and the game share the one libX11 of the process, so the
     // handler set here is the one Xlib calls for SDL's connection.
     XSetIOErrorHandler(onLostDisplay);

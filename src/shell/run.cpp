@@ -74,7 +74,7 @@ void startUp()
         std::fputs("Init err: no display found.\n", stderr);
         exitProgram(ExitStatus::Failed);
     }
-    catchLostDisplay();
+    catchLostDisplay([] { exitProgram(ExitStatus::Failed); });
     openGameScreen();
     if (settings.fullScreen && mayGoFullScreen()) {
         screenIsFull = SDL_WM_ToggleFullScreen(screen) != 0;
