@@ -3,10 +3,10 @@
 
 #include "input/keyboard.h"
 
-#include "exit/display.h"
 #include "input/buttons.h"
 #include "input/settings.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "render/surfaces.h"
 
 namespace {

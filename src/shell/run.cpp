@@ -5,11 +5,11 @@
 
 #include "data/loaders.h"
 #include "data/soundlist.h"
-#include "exit/display.h"
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
 #include "input/settings.h"
+#include "platform/display.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"

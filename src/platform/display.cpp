@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "exit/display.h"
+#include "platform/display.h"
 
 #include <cstdio>
 
