@@ -8,7 +8,7 @@
 #include "input/keyboard.h"
 #include "input/promptsource.h"
 #include "platform/clock.h"
-#include "render/surfaces.h"
+#include "platform/display.h"
 #include "replay/session.h"
 #if SHOALWARD_PADS
 #include "input/pad.h"

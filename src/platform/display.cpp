@@ -3,7 +3,11 @@
 
 #include "platform/display.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+
+bool screenIsFull = false;
 
 bool mayGoFullScreen()
 {
@@ -19,6 +23,23 @@ bool mayGoFullScreen()
         told = true;
     }
     return false;
+}
+
+bool toggleFullScreen()
+{
+    if ((screenIsFull || mayGoFullScreen()) && SDL_WM_ToggleFullScreen(SDL_GetVideoSurface()) != 0) {
+        screenIsFull = !screenIsFull;
+        return true;
+    }
+    return false;
+}
+
+void presentScreenAgain()
+{
+    // The video surface is the game's screen, the one SDL_SetVideoMode made.
+    if (SDL_Surface* shown = SDL_GetVideoSurface(); shown != nullptr) {
+        SDL_Flip(shown);
+    }
 }
 
 #if SHOALWARD_X11

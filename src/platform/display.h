@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // A desktop's display: going away under the game (a logout, an X server that
-// crashed or was stopped), and whether full screen can be had on it.
+// crashed or was stopped), whether full screen can be had on it, the switch
+// between window and full screen, and the last picture shown again.
 #pragma once
 
 #if SHOALWARD_X11
@@ -26,3 +27,16 @@ inline bool fullScreenPossible()
 // Whether the game may switch to full screen now; when not, says why in one
 // line on standard error, once a run.
 bool mayGoFullScreen();
+
+// Whether the window fills the screen now (full screen at start, Alt+Return).
+extern bool screenIsFull;
+
+// Switches the window to full screen or back, where mayGoFullScreen allows
+// it; true when it switched (and screenIsFull says which it is now).
+bool toggleFullScreen();
+
+// Shows the screen's last picture again, scaled to the window as it is now:
+// after the window went full screen or back, or when the window system lost
+// what the window showed. The screen always holds the last picture flipped, so
+// nothing is drawn anew.
+void presentScreenAgain();

@@ -6,6 +6,7 @@
 // of the screen. Every frame of a check is headless (frameShow.draw is off),
 // so the scene, the map, the boxes and the flip are never reached.
 #include "input/keyboard.h"
+#include "platform/display.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
