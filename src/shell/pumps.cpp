@@ -14,6 +14,7 @@
 #include "replay/session.h"
 #include "scores/scores.h"
 #include "screens/prompt.h"
+#include "screens/scoretable.h"
 #include "screens/settingspage.h"
 #include "sound/sound.h"
 #include "world/world.h"

@@ -5,6 +5,7 @@
 #include "input/settings.h"
 #include "render/font.h"
 #include "scores/scores.h"
+#include "screens/nameeditor.h"
 #include "screens/prompt.h"
 #include "sound/sound.h"
 #include "support/fixtures.h"

@@ -7,6 +7,8 @@
 // pages a replay opens end with the table, which a check shows nowhere.
 #include "scores/keptreplays.h"
 #include "scores/scores.h"
+#include "screens/nameeditor.h"
+#include "screens/scoretable.h"
 #include "screens/settingspage.h"
 #include "standin.h"
 
