@@ -131,9 +131,8 @@ void drainEvents()
     if (feeding()) {
         return;
     }
-    SDL_Event event;
-    while (nextLiveEvent(&event) != 0) {
-    }
+    pollEvents(
+        nextLiveEvent, [](const SDL_Event&) { return true; }, [] { return false; });
 }
 
 // Departure: idle-polls-sleep. An idle screen sleeps instead of spinning a core.

@@ -119,15 +119,24 @@ NameStep nameButton(Uint8 button)
 // lets the next redraw happen.
 bool nextEditorEvent(SDL_Event* event)
 {
-    for (Uint32 slept = 0;; slept += idlePollMs) {
-        if (nextEvent(event)) {
-            return true;
-        }
-        if (slept >= idleRedrawMs) {
+    bool taken = false;
+    Uint32 slept = 0;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& next) {
+            *event = next;
+            taken = true;
             return false;
-        }
-        restAfterEmptyPoll();
-    }
+        },
+        [&] {
+            if (slept >= idleRedrawMs) {
+                return false;
+            }
+            restAfterEmptyPoll();
+            slept += idlePollMs;
+            return true;
+        });
+    return taken;
 }
 
 } // namespace

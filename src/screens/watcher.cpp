@@ -20,61 +20,68 @@ Watch watch;
 
 void takeWatcherControls()
 {
-    SDL_Event event;
     if (watch.show == ReplayShow::Demo) {
         // Any key, button or click ends the demo; a window closed meanwhile
         // still closes the game, from the title.
-        while (gamePollEvent(&event) != 0) {
-            switch (event.type) {
-            case SDL_QUIT:
-                SDL_PushEvent(&event);
-                watch.left = true;
-                return;
-            case SDL_KEYDOWN:
-            case SDL_JOYBUTTONDOWN:
-            case SDL_MOUSEBUTTONDOWN:
-                watch.left = true;
-                break;
-            default:
-                break;
-            }
-        }
+        pollEvents([](SDL_Event* event) { return gamePollEvent(event) != 0; },
+                   [](const SDL_Event& event) {
+                       switch (event.type) {
+                       case SDL_QUIT: {
+                           SDL_Event again = event;
+                           SDL_PushEvent(&again);
+                           watch.left = true;
+                           return false;
+                       }
+                       case SDL_KEYDOWN:
+                       case SDL_JOYBUTTONDOWN:
+                       case SDL_MOUSEBUTTONDOWN:
+                           watch.left = true;
+                           return true;
+                       default:
+                           return true;
+                       }
+                   },
+                   [] { return false; });
         return;
     }
-    while (nextLiveEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            watch.left = true;
-            return;
-        }
-        const bool down = event.type == SDL_JOYBUTTONDOWN;
-        if (!down && event.type != SDL_JOYBUTTONUP) {
-            continue;
-        }
-        switch (event.jbutton.button) {
-        case ButtonL:
-            watch.leftHeld = down;
-            watch.left = watch.left || (down && watch.rightHeld);
-            watch.paused = down != watch.paused;
-            break;
-        case ButtonR:
-            watch.rightHeld = down;
-            watch.left = watch.left || (down && watch.leftHeld);
-            break;
-        case ButtonB:
-            watch.fast = down;
-            break;
-        case ButtonX:
-            if (down) {
-                frameShow.swapView = !frameShow.swapView;
+    pollEvents(
+        nextLiveEvent,
+        [](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                watch.left = true;
+                return false;
             }
-            break;
-        default:
-            if (down) {
-                pressVolume(event.jbutton.button);
+            const bool down = event.type == SDL_JOYBUTTONDOWN;
+            if (!down && event.type != SDL_JOYBUTTONUP) {
+                return true;
             }
-            break;
-        }
-    }
+            switch (event.jbutton.button) {
+            case ButtonL:
+                watch.leftHeld = down;
+                watch.left = watch.left || (down && watch.rightHeld);
+                watch.paused = down != watch.paused;
+                break;
+            case ButtonR:
+                watch.rightHeld = down;
+                watch.left = watch.left || (down && watch.leftHeld);
+                break;
+            case ButtonB:
+                watch.fast = down;
+                break;
+            case ButtonX:
+                if (down) {
+                    frameShow.swapView = !frameShow.swapView;
+                }
+                break;
+            default:
+                if (down) {
+                    pressVolume(event.jbutton.button);
+                }
+                break;
+            }
+            return true;
+        },
+        [] { return false; });
 }
 
 void drawReplayLabel()

@@ -191,18 +191,27 @@ void pressHeldDirectionAgain()
 
 PumpResult pollGameInput()
 {
-    SDL_Event event;
-    while (nextEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            return PumpResult::Quit;
-        }
-        if (isPauseRequest(event)) {
-            pauseRound();
-        } else if (event.type == SDL_JOYBUTTONUP) {
-            releaseShoulder(event.jbutton.button);
-        } else if (event.type == SDL_JOYBUTTONDOWN && playButton(event.jbutton.button) == PumpResult::Quit) {
-            return PumpResult::Quit;
-        }
+    bool quit = false;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                quit = true;
+                return false;
+            }
+            if (isPauseRequest(event)) {
+                pauseRound();
+            } else if (event.type == SDL_JOYBUTTONUP) {
+                releaseShoulder(event.jbutton.button);
+            } else if (event.type == SDL_JOYBUTTONDOWN && playButton(event.jbutton.button) == PumpResult::Quit) {
+                quit = true;
+                return false;
+            }
+            return true;
+        },
+        [] { return false; }); // every event waiting, then the frame goes on
+    if (quit) {
+        return PumpResult::Quit;
     }
     pressHeldDirectionAgain();
     return PumpResult::GoOn;
@@ -212,32 +221,45 @@ PumpResult waitForButton(bool nameFirst)
 {
     int count = 0;
     bool nameAsked = false;
-    for (;;) {
-        if (signalPending()) {
-            serviceSignal();         // leaves the program unless signals are held...
-            return PumpResult::Quit; // ...by the game-over box of an earned score: the editor saves it
-        }
-        SDL_Event event;
-        if (!nextEvent(&event)) {
+    bool signalled = false;
+    bool quit = false;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                quit = true;
+                return false;
+            }
+            if (event.type == SDL_JOYBUTTONUP) {
+                releaseShoulder(event.jbutton.button);
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
+                const WaitOutcome outcome = waitButton(event.jbutton.button, nameFirst);
+                if (outcome == WaitOutcome::Quit) {
+                    quit = true;
+                    return false;
+                }
+                nameAsked = nameAsked || outcome == WaitOutcome::NameFirst;
+                count += outcome != WaitOutcome::GoOn;
+            }
+            return true;
+        },
+        [&] {
             if (count > 0) {
-                break;
+                return false;
             }
             restAfterEmptyPoll();
-            continue;
-        }
-        if (event.type == SDL_QUIT) {
-            return PumpResult::Quit;
-        }
-        if (event.type == SDL_JOYBUTTONUP) {
-            releaseShoulder(event.jbutton.button);
-        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
-            const WaitOutcome outcome = waitButton(event.jbutton.button, nameFirst);
-            if (outcome == WaitOutcome::Quit) {
-                return PumpResult::Quit;
-            }
-            nameAsked = nameAsked || outcome == WaitOutcome::NameFirst;
-            count += outcome != WaitOutcome::GoOn;
-        }
+            return true;
+        },
+        [&] {
+            signalled = signalPending();
+            return !signalled;
+        });
+    if (signalled) {
+        serviceSignal();         // leaves the program unless signals are held...
+        return PumpResult::Quit; // ...by the game-over box of an earned score: the editor saves it
+    }
+    if (quit) {
+        return PumpResult::Quit;
     }
     // Let a button that is still bouncing or held settle, then forget whatever
     // came meanwhile. A replay's log holds only the presses taken, so it has
@@ -253,39 +275,51 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
 {
     const Uint32 since = gameTicks();
     int count = 0;
-    for (;;) {
-        SDL_Event event;
-        if (!nextEvent(&event)) {
+    TitleChoice choice = TitleChoice::Play;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                choice = TitleChoice::Quit;
+                return false;
+            }
+            if (event.type == SDL_JOYBUTTONUP) {
+                releaseShoulder(event.jbutton.button);
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonY) {
+                gameDelay(continueSettleMs);
+                drainEvents();
+                choice = TitleChoice::Table;
+                return false;
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonSelect) {
+                choice = TitleChoice::Settings; // Departure: settings-page (Select went on before)
+                return false;
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
+                const WaitOutcome outcome = waitButton(event.jbutton.button, false);
+                if (outcome == WaitOutcome::Quit) {
+                    choice = TitleChoice::Quit;
+                    return false;
+                }
+                count += outcome == WaitOutcome::Continue;
+            }
+            return true;
+        },
+        [&] {
             if (count > 0) {
-                break;
+                return false; // a continue: the round begins
             }
             if (gameTicks() - since >= idleMs) {
-                return TitleChoice::Idle;
+                choice = TitleChoice::Idle;
+                return false;
             }
             if (webTakeWatchRequest()) {
-                return TitleChoice::WatchGiven;
+                choice = TitleChoice::WatchGiven;
+                return false;
             }
             restAfterEmptyPoll();
-            continue;
-        }
-        if (event.type == SDL_QUIT) {
-            return TitleChoice::Quit;
-        }
-        if (event.type == SDL_JOYBUTTONUP) {
-            releaseShoulder(event.jbutton.button);
-        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonY) {
-            gameDelay(continueSettleMs);
-            drainEvents();
-            return TitleChoice::Table;
-        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonSelect) {
-            return TitleChoice::Settings; // Departure: settings-page (Select went on before)
-        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
-            const WaitOutcome outcome = waitButton(event.jbutton.button, false);
-            if (outcome == WaitOutcome::Quit) {
-                return TitleChoice::Quit;
-            }
-            count += outcome == WaitOutcome::Continue;
-        }
+            return true;
+        });
+    if (choice != TitleChoice::Play) {
+        return choice;
     }
     gameDelay(continueSettleMs);
     drainEvents();
@@ -294,51 +328,61 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
 
 TableChoice waitForTableButton()
 {
-    for (;;) {
-        SDL_Event event;
-        if (!nextEvent(&event)) {
+    TableChoice choice = TableChoice::GoOn;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                choice = TableChoice::Quit;
+                return false;
+            }
+            if (event.type == SDL_JOYBUTTONUP) {
+                releaseShoulder(event.jbutton.button);
+                return true;
+            }
+            if (event.type != SDL_JOYBUTTONDOWN) {
+                return true;
+            }
+            switch (event.jbutton.button) {
+            case ButtonUp:
+                choice = TableChoice::Up;
+                return false;
+            case ButtonDown:
+                choice = TableChoice::Down;
+                return false;
+            case ButtonA:
+                choice = TableChoice::Watch;
+                return false;
+            case ButtonStart:
+            case ButtonSelect:
+            case ButtonB:
+            case ButtonY:
+            case ButtonClick:
+                gameDelay(continueSettleMs);
+                drainEvents();
+                choice = TableChoice::GoOn;
+                return false;
+            case ButtonL:
+            case ButtonR:
+                if (pressShoulder(event.jbutton.button)) {
+                    choice = TableChoice::Quit;
+                    return false;
+                }
+                return true;
+            default:
+                pressVolume(event.jbutton.button);
+                return true;
+            }
+        },
+        [&] {
             if (webTakeWatchRequest()) {
-                return TableChoice::WatchGiven;
+                choice = TableChoice::WatchGiven;
+                return false;
             }
             restAfterEmptyPoll();
-            continue;
-        }
-        if (event.type == SDL_QUIT) {
-            return TableChoice::Quit;
-        }
-        if (event.type == SDL_JOYBUTTONUP) {
-            releaseShoulder(event.jbutton.button);
-            continue;
-        }
-        if (event.type != SDL_JOYBUTTONDOWN) {
-            continue;
-        }
-        switch (event.jbutton.button) {
-        case ButtonUp:
-            return TableChoice::Up;
-        case ButtonDown:
-            return TableChoice::Down;
-        case ButtonA:
-            return TableChoice::Watch;
-        case ButtonStart:
-        case ButtonSelect:
-        case ButtonB:
-        case ButtonY:
-        case ButtonClick:
-            gameDelay(continueSettleMs);
-            drainEvents();
-            return TableChoice::GoOn;
-        case ButtonL:
-        case ButtonR:
-            if (pressShoulder(event.jbutton.button)) {
-                return TableChoice::Quit;
-            }
-            continue;
-        default:
-            pressVolume(event.jbutton.button);
-            continue;
-        }
-    }
+            return true;
+        });
+    return choice;
 }
 
 void waitOrQuit()
