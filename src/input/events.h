@@ -75,6 +75,9 @@ void drainEvents();
 // enough that no press feels late, long enough that an idle screen costs
 // almost nothing.
 inline constexpr Uint32 idlePollMs = 10;
+// How long a wait that ends on a continue lets the button settle (a bounce,
+// a press held) before it drops whatever came meanwhile.
+inline constexpr Uint32 continueSettleMs = 500;
 
 // The sleep of idlePollMs after a poll that found nothing.
 void restAfterEmptyPoll();

@@ -4,6 +4,10 @@
 #include "screens/browser.h"
 
 #include "input/buttons.h"
+#include "input/events.h"
+#include "input/settings.h"
+#include "platform/clock.h"
+#include "platform/web.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "scores/keptreplays.h"
@@ -57,4 +61,92 @@ int nextEntryWithReplay(int from, int step)
         }
     }
     return from;
+}
+
+namespace {
+
+// One press at the high-score table: the stick up or down picks an entry, A
+// watches it, a continue button goes on, a quit quits; WatchGiven as at the
+// title.
+TableChoice waitForTableButton()
+{
+    TableChoice choice = TableChoice::GoOn;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                choice = TableChoice::Quit;
+                return false;
+            }
+            if (event.type == SDL_JOYBUTTONUP) {
+                releaseShoulder(event.jbutton.button);
+                return true;
+            }
+            if (event.type != SDL_JOYBUTTONDOWN) {
+                return true;
+            }
+            switch (event.jbutton.button) {
+            case ButtonUp:
+                choice = TableChoice::Up;
+                return false;
+            case ButtonDown:
+                choice = TableChoice::Down;
+                return false;
+            case ButtonA:
+                choice = TableChoice::Watch;
+                return false;
+            case ButtonStart:
+            case ButtonSelect:
+            case ButtonB:
+            case ButtonY:
+            case ButtonClick:
+                gameDelay(continueSettleMs);
+                drainEvents();
+                choice = TableChoice::GoOn;
+                return false;
+            case ButtonL:
+            case ButtonR:
+                if (pressShoulder(event.jbutton.button)) {
+                    choice = TableChoice::Quit;
+                    return false;
+                }
+                return true;
+            default:
+                pressVolume(event.jbutton.button);
+                return true;
+            }
+        },
+        [&] {
+            if (webTakeWatchRequest()) {
+                choice = TableChoice::WatchGiven;
+                return false;
+            }
+            restAfterEmptyPoll();
+            return true;
+        });
+    return choice;
+}
+
+} // namespace
+
+TableChoice browseTable(SaveResult save, int& picked)
+{
+    for (;;) {
+        showHighScores(screen);
+        showSaveFailure(screen, save);
+        drawTableMarks(picked);
+        const TableChoice choice = waitForTableButton();
+        switch (choice) {
+        case TableChoice::Up:
+            picked = picked < 0 ? picked : nextEntryWithReplay(picked, -1);
+            break;
+        case TableChoice::Down:
+            picked = picked < 0 ? picked : nextEntryWithReplay(picked, 1);
+            break;
+        case TableChoice::Watch:
+            return picked < 0 ? TableChoice::GoOn : TableChoice::Watch;
+        default:
+            return choice;
+        }
+    }
 }

@@ -8,6 +8,10 @@
 // shell/title.h.
 #pragma once
 
+#include "scores/scores.h"
+
+#include <cstdint>
+
 // The title: its picture with the prompts of the bindings in force over it.
 void drawTitle();
 // Over the table just shown: the marks of the entries with a replay, and for
@@ -18,3 +22,11 @@ int firstEntryWithReplay();
 // The next entry with a replay from `from` in direction `step` (1 down the
 // table, -1 up), or `from` itself when there is none that way.
 int nextEntryWithReplay(int from, int step);
+
+// What the player chose at the table of best rounds: go on, quit, watch the
+// entry picked (A), or the replay given to the browser page (as at the title).
+enum class TableChoice : uint8_t { GoOn, Quit, Up, Down, Watch, WatchGiven };
+// The table with the line of a save that failed and its marks, the stick
+// moving `picked` among the entries with a replay, until a choice other than
+// Up or Down. A with nothing to watch goes on, as it always did here.
+TableChoice browseTable(SaveResult save, int& picked);

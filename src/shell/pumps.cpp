@@ -28,7 +28,6 @@ constexpr int16_t stickDirection[8] = {Up, UpLeft, Left, DownLeft, Down, DownRig
 
 constexpr int lastPlayButton = ButtonVolumeDown;
 constexpr int lastWaitButton = ButtonClick;
-constexpr Uint32 continueSettleMs = 500;
 // B gives the player fish this much extra speed, which wears off frame by
 // frame; only once the last boost has nearly worn off.
 constexpr int16_t boostStart = 16;
@@ -324,65 +323,6 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
     gameDelay(continueSettleMs);
     drainEvents();
     return TitleChoice::Play;
-}
-
-TableChoice waitForTableButton()
-{
-    TableChoice choice = TableChoice::GoOn;
-    pollEvents(
-        nextEvent,
-        [&](const SDL_Event& event) {
-            if (event.type == SDL_QUIT) {
-                choice = TableChoice::Quit;
-                return false;
-            }
-            if (event.type == SDL_JOYBUTTONUP) {
-                releaseShoulder(event.jbutton.button);
-                return true;
-            }
-            if (event.type != SDL_JOYBUTTONDOWN) {
-                return true;
-            }
-            switch (event.jbutton.button) {
-            case ButtonUp:
-                choice = TableChoice::Up;
-                return false;
-            case ButtonDown:
-                choice = TableChoice::Down;
-                return false;
-            case ButtonA:
-                choice = TableChoice::Watch;
-                return false;
-            case ButtonStart:
-            case ButtonSelect:
-            case ButtonB:
-            case ButtonY:
-            case ButtonClick:
-                gameDelay(continueSettleMs);
-                drainEvents();
-                choice = TableChoice::GoOn;
-                return false;
-            case ButtonL:
-            case ButtonR:
-                if (pressShoulder(event.jbutton.button)) {
-                    choice = TableChoice::Quit;
-                    return false;
-                }
-                return true;
-            default:
-                pressVolume(event.jbutton.button);
-                return true;
-            }
-        },
-        [&] {
-            if (webTakeWatchRequest()) {
-                choice = TableChoice::WatchGiven;
-                return false;
-            }
-            restAfterEmptyPoll();
-            return true;
-        });
-    return choice;
 }
 
 void waitOrQuit()

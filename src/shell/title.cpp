@@ -8,7 +8,6 @@
 #include "render/surfaces.h"
 #include "scores/keptreplays.h"
 #include "screens/browser.h"
-#include "screens/scoretable.h"
 #include "screens/settingspage.h"
 #include "shell/pumps.h"
 #include "shell/replays.h"
@@ -84,33 +83,25 @@ bool browseHighScores(SaveResult save)
 {
     int picked = firstEntryWithReplay();
     for (;;) {
-        showHighScores(screen);
-        showSaveFailure(screen, save);
-        drawTableMarks(picked);
-        switch (waitForTableButton()) {
+        switch (browseTable(save, picked)) {
         case TableChoice::GoOn:
             return true;
         case TableChoice::Quit:
             return false;
-        case TableChoice::Up:
-            picked = picked < 0 ? picked : nextEntryWithReplay(picked, -1);
-            break;
-        case TableChoice::Down:
-            picked = picked < 0 ? picked : nextEntryWithReplay(picked, 1);
-            break;
-        case TableChoice::Watch:
-            if (picked < 0) {
-                return true; // nothing to watch: A goes on, as it always did here
-            }
+        case TableChoice::Watch: {
             char path[300];
             entryReplayPath(highScores[picked], path, sizeof path);
             watchReplayFile(path, ReplayShow::Watched, "REPLAY %s");
             drainEvents();
             break;
+        }
         case TableChoice::WatchGiven:
             watchGivenReplay();
             drainEvents();
             break;
+        case TableChoice::Up:
+        case TableChoice::Down:
+            break; // the table's own: browseTable moves the pick itself
         }
     }
 }
