@@ -80,8 +80,8 @@ set_target_properties(shoalward PROPERTIES
 # The effects are made by the page, after the first picture, with the
 # generator that writes the desktop's WAV files, compiled on its own into a
 # small WebAssembly module (shoalward-effects.wasm) that web/later.js runs in
-# a worker. The game's mixer is told which of the sound list's names it makes.
-include(${CMAKE_SOURCE_DIR}/tools/sounds/names.cmake)
+# a worker. It makes every effect of the sound list (cmake/effects.cmake), and
+# the game's mixer is told their names.
 list(JOIN SOUND_NAMES " " SHOALWARD_PAGE_EFFECTS)
 target_compile_definitions(shoalward_core PRIVATE "SHOALWARD_PAGE_EFFECTS=\"${SHOALWARD_PAGE_EFFECTS}\"")
 add_executable(shoalward_effects ${CMAKE_SOURCE_DIR}/tools/sounds/soundgen.cpp

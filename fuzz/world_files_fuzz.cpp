@@ -322,7 +322,8 @@ void fuzzSettings(const char* text)
     require(got.volume >= 0 && got.volume <= 128);
     require(got.speedPercent == 100 || got.speedPercent == 85 || got.speedPercent == 70);
     require(got.hud == HudStyle::Classic || got.hud == HudStyle::Score);
-    require(static_cast<int>(got.touchButtons) < touchButtonSizes);
+    require(got.touchButtons == TouchButtons::Small || got.touchButtons == TouchButtons::Medium ||
+            got.touchButtons == TouchButtons::Large);
     for (const ButtonBinding& b : got.bindings) {
         for (const int16_t key : b.keys) {
             require(key == SDLK_UNKNOWN || keyName(key) != nullptr);

@@ -3,8 +3,8 @@
 //
 // What the page fetches and makes once the first picture is on the screen
 // (src/platform/web/later.cpp asks for it): the pictures of the later screens,
-// from the package web/package-data made of them, and the six effects, made
-// by the generator that writes the desktop's WAV files, compiled for the page
+// from the package web/package-data made of them, and the sound list's effects,
+// made by the generator that writes the desktop's WAV files, compiled for the page
 // (shoalward-effects.wasm) and run in a worker, so that the game's thread
 // never waits for it. Before the first picture the page downloads only what
 // the brand picture needs; the effects were three quarters of the bytes a

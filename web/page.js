@@ -251,15 +251,31 @@ Module.shoalwardMakeStorage = function() {
     return kept;
   }
 
-  // The touch controls' hand and size (the settings' t: and z: entries) as
-  // soon as the stored settings are read, before the game has started: a
-  // left-handed player never sees the stick jump across at the first picture.
-  // The game tells the page again once it has read the file itself.
+  // The settings the page reads from the file itself: the rows of the game's
+  // table (settingRows, src/input/settings.h) that only the web page shows,
+  // each its tag, the values it takes and its default.
+  // scripts/check-settings-rows holds them to the game's rows.
+  var pageSettings = {
+    hand: {tag: 't', values: [0, 1], fallback: 0},
+    size: {tag: 'z', values: [0, 1, 2], fallback: 1}
+  };
+  // The first entry of `setting` in the file's text with a value it takes, or null.
+  function settingIn(text, setting) {
+    var entry = new RegExp('(^|\\n)' + setting.tag + ':(' + setting.values.join('|') + ')[ \\t\\r\\n]');
+    var found = entry.exec(text + '\n');
+    return found ? Number(found[2]) : null;
+  }
+
+  // The touch controls' hand and size as soon as the stored settings are
+  // read, before the game has started: a left-handed player never sees the
+  // stick jump across at the first picture. The game tells the page again
+  // once it has read the file itself.
   function showTouchLayout(bytes) {
     var text = new TextDecoder().decode(bytes);
-    var hand = /(^|\n)t:([01])[ \t\r\n]/.exec(text + '\n'), size = /(^|\n)z:([012])[ \t\r\n]/.exec(text + '\n');
-    if (typeof Module.shoalwardTouchLayout === 'function' && (hand || size)) {
-      Module.shoalwardTouchLayout(hand ? Number(hand[2]) : 0, size ? Number(size[2]) : 1);
+    var hand = settingIn(text, pageSettings.hand), size = settingIn(text, pageSettings.size);
+    if (typeof Module.shoalwardTouchLayout === 'function' && (hand !== null || size !== null)) {
+      Module.shoalwardTouchLayout(hand !== null ? hand : pageSettings.hand.fallback,
+                                  size !== null ? size : pageSettings.size.fallback);
     }
   }
 

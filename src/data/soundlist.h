@@ -6,11 +6,12 @@
 
 #include <cstdint>
 
-// Departure: sound-count-bound. The game plays six effects, each on a mixer
-// channel of its own, and the mixer makes one channel per slot of the count.
-// A count of millions has it allocate (and walk on every mix) a channel table
-// it cannot use, and one it cannot allocate crashes it. A few hundred slots
-// leave room for any list a person writes, at a mixing cost nothing measures.
+// Departure: sound-count-bound. The game plays a handful of effects, each on
+// a mixer channel of its own, and the mixer makes one channel per slot of the
+// count. A count of millions has it allocate (and walk on every mix) a channel
+// table it cannot use, and one it cannot allocate crashes it. A few hundred
+// slots leave room for any list a person writes, at a mixing cost nothing
+// measures.
 inline constexpr int32_t maxSoundCount = 256;
 
 enum class SoundListError {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 
 Settings settings = defaultSettings();
@@ -29,20 +30,40 @@ constexpr const char* buttonNames[consoleButtonCount] = {
     "L",  "R",       "A",    "B",         "X",    "Y",          "volume up", "volume down", "stick click",
 };
 
-// The volume buttons' ladder: a volume off it is no volume a player can reach.
-bool onVolumeLadder(int value)
+// Each row's default is a value it takes, and each tag is one row's alone: a
+// fresh file must read back without a word. The web page's own rows stand
+// last, where the settings page leaves them out of a desktop's.
+constexpr bool rowsHoldTogether()
 {
-    if (value == loadVolume) {
-        return true;
-    }
-    for (int at = 0;; at += volumeStepFrom(at, true)) {
-        if (at == value) {
-            return true;
+    for (int r = 0; r < settingRowCount; ++r) {
+        const SettingRow& row = settingRows[r];
+        if (row.tag == 'b' || findSettingRow(row.tag) != &row) {
+            return false;
         }
-        if (volumeStepFrom(at, true) == 0) {
+        if (r > 0 && settingRows[r - 1].webPageOnly && !row.webPageOnly) {
+            return false;
+        }
+        if (!row.volumeLadder && row.values[settingValueIndex(row, row.defaultValue)].number != row.defaultValue) {
             return false;
         }
     }
+    return true;
+}
+static_assert(rowsHoldTogether(), "a setting's default is none of its values, two settings share a tag, or a "
+                                  "row of the web page's own stands before a desktop's");
+
+// A value the setting of `row` takes: one it lists, or a rung of the volume
+// ladder; and its default, which for the volume is where the effects load,
+// between two rungs.
+bool takesValue(const SettingRow& row, int value)
+{
+    if (value == row.defaultValue) {
+        return true;
+    }
+    if (row.volumeLadder) {
+        return volumeRungOf(value).onLadder;
+    }
+    return row.values[settingValueIndex(row, value)].number == value;
 }
 
 struct NamedKey {
@@ -141,13 +162,8 @@ bool isPadButton(int value)
 
 // What reading a file has taken so far: which settings it gave.
 struct Taken {
-    bool volume = false;
-    bool fullScreen = false;
-    bool speed = false;
-    bool hud = false;
+    bool numbers[settingRowCount] = {}; // by row
     bool buttons[consoleButtonCount] = {};
-    bool touchHand = false;
-    bool touchButtons = false;
     // Where each binding the file gave stands, for a line about it later.
     int bindingLine[consoleButtonCount] = {};
     std::string bindingToken[consoleButtonCount];
@@ -167,55 +183,32 @@ void complain(DamageReport& report, int line, const char* token, const char* why
     report.add(text);
 }
 
-// A setting of one number: taken (`set` given the number, `seen` set) when
-// the number passes `fits` and the setting was not taken before; otherwise the
-// reason why not.
-template <typename Fits, typename Set>
-const char* takeNumber(const char* token, bool& seen, Fits fits, const char* unfit, const char* again, Set set)
+// A setting of one number: taken (`seen` set) when its row takes the number
+// and the setting was not taken before; otherwise the reason why not.
+const char* takeNumber(const char* token, const SettingRow& row, bool& seen, Settings& out)
 {
     int value = 0;
-    if (!readExactNumbers(token, &value, 1) || !fits(value)) {
-        return unfit;
+    if (!readExactNumbers(token, &value, 1) || !takesValue(row, value)) {
+        return row.unfit;
     }
     if (seen) {
-        return again;
+        static std::string again;
+        again = std::string("sets ") + row.named + " again";
+        return again.c_str();
     }
-    set(value);
+    row.field.set(out, value);
     seen = true;
     return nullptr;
-}
-
-bool zeroOrOne(int value)
-{
-    return value == 0 || value == 1;
 }
 
 // One entry: taken into `out`, or a reason why not.
 const char* takeEntry(const char* token, int line, Settings& out, Taken& taken)
 {
+    if (const SettingRow* row = findSettingRow(token[0]); row != nullptr) {
+        return takeNumber(token, *row, taken.numbers[row - settingRows], out);
+    }
     int values[4];
     switch (token[0]) {
-    case 'v':
-        return takeNumber(token, taken.volume, onVolumeLadder, "is not a volume of the ladder 0-128",
-                          "sets the volume again", [&](int v) { out.volume = v; });
-    case 'f':
-        return takeNumber(token, taken.fullScreen, zeroOrOne, "is not full screen 0 or 1", "sets full screen again",
-                          [&](int v) { out.fullScreen = v == 1; });
-    case 'g':
-        return takeNumber(
-            token, taken.speed, [](int v) { return v == 100 || v == 85 || v == 70; }, "is not a speed of 100, 85 or 70",
-            "sets the speed again", [&](int v) { out.speedPercent = v; });
-    case 'h':
-        return takeNumber(token, taken.hud, zeroOrOne, "is not a HUD of 0 (classic) or 1 (score)", "sets the HUD again",
-                          [&](int v) { out.hud = static_cast<HudStyle>(v); });
-    case 't':
-        return takeNumber(token, taken.touchHand, zeroOrOne, "is not a touch hand of 0 (right) or 1 (left)",
-                          "sets the touch hand again", [&](int v) { out.touchLeftHanded = v == 1; });
-    case 'z':
-        return takeNumber(
-            token, taken.touchButtons, [](int v) { return v >= 0 && v < touchButtonSizes; },
-            "is not a touch button size of 0 (small), 1 (medium) or 2 (large)", "sets the touch button size again",
-            [&](int v) { out.touchButtons = static_cast<TouchButtons>(v); });
     case 'b': {
         if (!readExactNumbers(token, values, 4) || values[0] < 0 || values[0] >= consoleButtonCount) {
             return "is not a binding of a console button 0-18, two keys and a pad button";
@@ -248,26 +241,14 @@ const char* takeEntry(const char* token, int line, Settings& out, Taken& taken)
 // an entry of no setting.
 bool* settingFlag(const char* token, Taken& taken)
 {
-    switch (token[0]) {
-    case 'v':
-        return &taken.volume;
-    case 'f':
-        return &taken.fullScreen;
-    case 'g':
-        return &taken.speed;
-    case 'h':
-        return &taken.hud;
-    case 't':
-        return &taken.touchHand;
-    case 'z':
-        return &taken.touchButtons;
-    case 'b': {
+    if (const SettingRow* row = findSettingRow(token[0]); row != nullptr) {
+        return &taken.numbers[row - settingRows];
+    }
+    if (token[0] == 'b') {
         const int button = std::atoi(tokenValue(token));
         return button >= 0 && button < consoleButtonCount ? &taken.buttons[button] : nullptr;
     }
-    default:
-        return nullptr;
-    }
+    return nullptr;
 }
 
 // Departure: settings-keep-the-way-out. The settings page never lets a change
@@ -289,12 +270,9 @@ void keepTheWaysOut(Settings& out, const Taken& taken, DamageReport& report)
 Settings defaultSettings()
 {
     Settings s{};
-    s.volume = loadVolume;
-    s.fullScreen = false;
-    s.speedPercent = 100;
-    s.hud = HudStyle::Classic;
-    s.touchLeftHanded = false;
-    s.touchButtons = TouchButtons::Medium;
+    for (const SettingRow& row : settingRows) {
+        row.field.set(s, row.defaultValue);
+    }
     for (ButtonBinding& b : s.bindings) {
         b = {{none, none}, noPadButton};
     }
@@ -444,14 +422,15 @@ std::string writeSettingsText(const Settings& from)
     std::string text = "SHOALWARD settings, written by the game (its settings page and the volume keys)\n"
                        "Keys are SDL key numbers (0 none), pad buttons the standard layout's (-1 none)\n\n";
     char line[160];
-    std::snprintf(line, sizeof line, "v:%d   volume, 0 to 128 on the volume keys' ladder\n", from.volume);
-    text += line;
-    std::snprintf(line, sizeof line, "f:%d   full screen at start, 0 or 1\n", from.fullScreen ? 1 : 0);
-    text += line;
-    std::snprintf(line, sizeof line, "g:%d   speed in percent, 100 85 or 70\n", from.speedPercent);
-    text += line;
-    std::snprintf(line, sizeof line, "h:%d   HUD, 0 classic or 1 score\n", static_cast<int>(from.hud));
-    text += line;
+    const auto writeRows = [&](bool webPageOnly) {
+        for (const SettingRow& row : settingRows) {
+            if (row.webPageOnly == webPageOnly) {
+                std::snprintf(line, sizeof line, "%c:%d   %s\n", row.tag, row.field.get(from), row.remark);
+                text += line;
+            }
+        }
+    };
+    writeRows(false);
     for (int b = 0; b < consoleButtonCount; ++b) {
         const ButtonBinding& binding = from.bindings[b];
         std::string keys;
@@ -466,14 +445,9 @@ std::string writeSettingsText(const Settings& from)
                       binding.padButton, buttonNames[b], keys.empty() ? "no key" : keys.c_str());
         text += line;
     }
-    // The web page's touch controls last: a desktop never uses them, but keeps
+    // The web page's own settings last: a desktop never uses them, but keeps
     // them for a file carried back to the page.
-    std::snprintf(line, sizeof line, "t:%d   touch controls, 0 right-handed or 1 left-handed\n",
-                  from.touchLeftHanded ? 1 : 0);
-    text += line;
-    std::snprintf(line, sizeof line, "z:%d   touch buttons, 0 small 1 medium or 2 large\n",
-                  static_cast<int>(from.touchButtons));
-    text += line;
+    writeRows(true);
     return text;
 }
 
@@ -513,6 +487,22 @@ bool saveSettings()
     }
     webStoreSettings(); // the browser's copy
     return true;
+}
+
+VolumeRung volumeRungOf(int level)
+{
+    int rung = 0;
+    int at = 0;
+    while (at < level && volumeStepFrom(at, true) != 0) {
+        at += volumeStepFrom(at, true);
+        ++rung;
+    }
+    return {rung, at == level};
+}
+
+int volumeRungCount()
+{
+    return volumeRungOf(std::numeric_limits<int>::max()).rung + 1;
 }
 
 bool pressVolume(Uint8 button)

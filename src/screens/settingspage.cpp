@@ -18,7 +18,6 @@
 
 #include <SDL_gfxPrimitives.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -29,13 +28,31 @@ constexpr int glyph = 8;      // the small font's cell
 constexpr int rowHeight = 10; // a row of the page
 constexpr int firstRow = 20;  // the first row's top
 
-enum MainRow : uint8_t { RowControls, RowVolume, RowFullScreen, RowSpeed, RowHud, RowTouchHand, RowTouchButtons };
-// The touch controls' rows only where there are touch controls: the web page.
+// The main part's rows: the controls, then a row of each setting of one
+// number. The web page's own ones stand last in the table and show only where
+// there are touch controls: the web page.
 #ifdef __EMSCRIPTEN__
-constexpr int mainRows = RowTouchButtons + 1;
+constexpr bool webPage = true;
 #else
-constexpr int mainRows = RowHud + 1;
+constexpr bool webPage = false;
 #endif
+constexpr int rowsShown()
+{
+    int count = 0;
+    for (const SettingRow& row : settingRows) {
+        count += !row.webPageOnly || webPage ? 1 : 0;
+    }
+    return count;
+}
+constexpr int RowControls = 0;
+constexpr int mainRows = 1 + rowsShown();
+// The hint under the last row stays above the footer's first line (y 220).
+static_assert(firstRow + (mainRows * 2 + 2) * rowHeight + glyph <= 220, "the settings page has no room for its rows");
+// The setting of main row `row` (after the controls).
+const SettingRow& rowSetting(int row)
+{
+    return settingRows[row - 1];
+}
 constexpr int defaultsRow = consoleButtonCount; // the controls' last row
 constexpr int controlRows = consoleButtonCount + 1;
 constexpr int columns = keysPerButton + 1; // two keys, then the pad button
@@ -44,26 +61,6 @@ constexpr int columns = keysPerButton + 1; // two keys, then the pad button
 constexpr int volumeRungPitch = 4;
 constexpr Uint32 volumeLitColour = 0x80B5ECFF;
 constexpr Uint32 volumeDarkColour = 0x56648CFF;
-
-// How many rungs the volume buttons' ladder has (silence is the first), and
-// which one `volume` is on.
-int volumeRungs()
-{
-    int count = 1;
-    for (int at = 0; volumeStepFrom(at, true) != 0; at += volumeStepFrom(at, true)) {
-        ++count;
-    }
-    return count;
-}
-
-int volumeRung(int volume)
-{
-    int rung = 0;
-    for (int at = 0; at < volume && volumeStepFrom(at, true) != 0; at += volumeStepFrom(at, true)) {
-        ++rung;
-    }
-    return rung;
-}
 
 std::string line; // what the last change did, for one line at the bottom
 
@@ -184,8 +181,8 @@ void drawVolumeBar(int column, int row)
 {
     const int x = column * glyph;
     const int y = firstRow + row * rowHeight;
-    const int rungs = volumeRungs();
-    const int lit = volumeRung(settings.volume);
+    const int rungs = volumeRungCount();
+    const int lit = volumeRungOf(settings.volume).rung;
     for (int r = 1; r < rungs; ++r) {
         const int left = x + (r - 1) * volumeRungPitch;
         const Uint32 colour = r <= lit ? volumeLitColour : volumeDarkColour;
@@ -198,21 +195,16 @@ void drawMain(int row)
 {
     boxColor(screen, 0, 0, 319, 239, pageColour);
     drawText(screen, 4, 4, "SETTINGS", -1, StyleSmall);
-    char value[16];
-    const std::string names[] = {"CONTROLS", "VOLUME", "FULL SCREEN AT START", "SPEED", "HUD", "TOUCH", "BUTTONS"};
     cursorAt(1, row * 2, 38);
-    for (int r = 0; r < mainRows; ++r) {
-        text(1, r * 2, names[r]);
-    }
-    drawVolumeBar(27, RowVolume * 2);
-    text(27, RowFullScreen * 2, settings.fullScreen ? "ON" : "OFF");
-    std::snprintf(value, sizeof value, "%d PERCENT", settings.speedPercent);
-    text(27, RowSpeed * 2, value);
-    text(27, RowHud * 2, settings.hud == HudStyle::Score ? "SCORE" : "CLASSIC");
-    if constexpr (mainRows > RowTouchHand) {
-        constexpr const char* sizes[touchButtonSizes] = {"SMALL", "MEDIUM", "LARGE"};
-        text(27, RowTouchHand * 2, settings.touchLeftHanded ? "LEFT HAND" : "RIGHT HAND");
-        text(27, RowTouchButtons * 2, sizes[static_cast<int>(settings.touchButtons)]);
+    text(1, RowControls * 2, "CONTROLS");
+    for (int r = RowControls + 1; r < mainRows; ++r) {
+        const SettingRow& setting = rowSetting(r);
+        text(1, r * 2, setting.label);
+        if (setting.volumeLadder) {
+            drawVolumeBar(27, r * 2);
+        } else {
+            text(27, r * 2, setting.values[settingValueIndex(setting, setting.field.get(settings))].shown);
+        }
     }
     text(1, mainRows * 2 + 2, "LEFT AND RIGHT CHANGE A VALUE");
     drawFooter("CHOOSES");
@@ -316,41 +308,25 @@ int moved(int value, int by, int count, bool wrap)
 
 void changeValue(int row, int by, bool wrap)
 {
-    switch (row) {
-    case RowVolume:
-        pressVolume(by > 0 ? ButtonVolumeUp : ButtonVolumeDown);
-        break;
-    case RowFullScreen:
-        settings.fullScreen = !settings.fullScreen;
-        line = "FROM THE NEXT START";
-        break;
-    case RowSpeed: {
-        // Slowest on the left, full speed on the right.
-        constexpr int speeds[] = {70, 85, 100};
-        int at = 0;
-        while (at < 2 && speeds[at] != settings.speedPercent) {
-            ++at;
-        }
-        settings.speedPercent = speeds[moved(at, by, 3, wrap)];
-        break;
+    if (row == RowControls) {
+        return;
     }
-    case RowHud:
-        settings.hud = settings.hud == HudStyle::Classic ? HudStyle::Score : HudStyle::Classic;
-        hudShowsScore = settings.hud == HudStyle::Score;
-        break;
-    case RowTouchHand:
-        settings.touchLeftHanded = !settings.touchLeftHanded;
-        webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
+    const SettingRow& setting = rowSetting(row);
+    if (setting.volumeLadder) {
+        pressVolume(by > 0 ? ButtonVolumeUp : ButtonVolumeDown); // moves the volume and applies it
+        return;
+    }
+    const int count = settingValueCount(setting);
+    const int at = settingValueIndex(setting, setting.field.get(settings));
+    // A switch flips whichever way it is pushed.
+    const int next = count == 2 ? 1 - at : moved(at, by, count, wrap);
+    setting.field.set(settings, setting.values[next].number);
+    applySetting(setting);
+    if (setting.applies == SettingApplies::NextStart) {
+        line = "FROM THE NEXT START";
+    }
+    if (setting.webPageOnly) {
         saveSettings(); // kept as applied: a reload on this page must not lose it
-        break;
-    case RowTouchButtons:
-        settings.touchButtons =
-            static_cast<TouchButtons>(moved(static_cast<int>(settings.touchButtons), by, touchButtonSizes, wrap));
-        webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
-        saveSettings();
-        break;
-    default:
-        break;
     }
 }
 
@@ -414,6 +390,32 @@ const char* applyCapture(const Capture& capture, int button, int slot)
         return "KEPT";
     }
     return "";
+}
+
+void applySetting(const SettingRow& row)
+{
+    switch (row.applies) {
+    case SettingApplies::WhereUsed:
+    case SettingApplies::NextStart:
+        break;
+    case SettingApplies::Volume:
+        volume = settings.volume;
+        setChunkVolumes(volume);
+        break;
+    case SettingApplies::Hud:
+        hudShowsScore = settings.hud == HudStyle::Score;
+        break;
+    case SettingApplies::TouchLayout:
+        webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
+        break;
+    }
+}
+
+void applySettings()
+{
+    for (const SettingRow& row : settingRows) {
+        applySetting(row);
+    }
 }
 
 bool runSettingsPage()

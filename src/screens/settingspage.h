@@ -12,6 +12,14 @@
 
 #include <cstdint>
 
+struct SettingRow;
+// Puts the setting of `row` (settings.h) in force where it applies, as
+// `settings` holds it: the page after each change, start-up for every row.
+void applySetting(const SettingRow& row);
+// Every setting in force: the volume, the HUD, the page's touch controls (the
+// rest are read where they are used).
+void applySettings();
+
 // Runs the page until the player leaves it (true) or closes the window
 // (false). The settings are saved on leaving either way.
 bool runSettingsPage();

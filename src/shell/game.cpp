@@ -83,7 +83,7 @@ void nameFinishedRound()
     // The editor's presses change nothing a replay plays again: its log only
     // says that the editor ran, and how it left the shoulders.
     holdRecording(true);
-    stopSound(SoundAmbient);
+    stopSound(SoundOcean);
     playSoundLooped(SoundCalm);
     enterHighScore(screen, EditorNext::NewRound);
     drainEvents();

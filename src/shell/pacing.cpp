@@ -144,6 +144,6 @@ void endFedRound()
         soundOutput = watch.heardAs;
         stopSound(SoundCalm);
         stopSound(SoundSting);
-        playSoundLooped(SoundAmbient);
+        playSoundLooped(SoundOcean);
     }
 }

@@ -47,9 +47,9 @@ bool playerFishDead()
 void togglePause()
 {
     if (game.paused != 0) {
-        playSoundLooped(SoundAmbient);
+        playSoundLooped(SoundOcean);
     } else {
-        stopSound(SoundAmbient);
+        stopSound(SoundOcean);
     }
     game.paused = toggled(game.paused);
 }
@@ -59,7 +59,7 @@ void togglePause()
 void pauseRound()
 {
     if (game.paused == 0) {
-        stopSound(SoundAmbient);
+        stopSound(SoundOcean);
         game.paused = 1;
     }
 }
@@ -68,7 +68,7 @@ void pauseRound()
 void resumeOrRespawn()
 {
     if (game.paused != 0) {
-        playSoundLooped(SoundAmbient);
+        playSoundLooped(SoundOcean);
         game.paused = 0;
     }
     if (playerFishDead()) {

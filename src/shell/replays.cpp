@@ -149,7 +149,7 @@ ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* labe
             watch.heardAs = soundOutput;
             soundOutput = SoundOutput::Silent; // until the round shown begins (endFedRound)
         } else {
-            playSoundLooped(SoundAmbient);
+            playSoundLooped(SoundOcean);
         }
     }
     playRounds();
@@ -171,7 +171,7 @@ ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* labe
     }
     stopFeeding();
     if (heard) {
-        stopSound(SoundAmbient);
+        stopSound(SoundOcean);
     }
     frameShow = shownBefore;
     watch.show = ReplayShow::Headless;

@@ -19,6 +19,7 @@
 #include "scores/scores.h"
 #include "screens/nameeditor.h"
 #include "screens/prompt.h"
+#include "screens/settingspage.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
 #include "shell/replays.h"
@@ -42,20 +43,6 @@ bool foundNoDisplay()
     return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
-namespace {
-
-// The volume, the HUD and the page's touch controls as the settings say (the
-// keys are read from them as they are pressed).
-void applySettings()
-{
-    volume = settings.volume;
-    hudShowsScore = settings.hud == HudStyle::Score;
-    setChunkVolumes(volume);
-    webShowTouchLayout(settings.touchLeftHanded, static_cast<int>(settings.touchButtons));
-}
-
-} // namespace
-
 void startUp()
 {
     printBanner();
@@ -64,7 +51,7 @@ void startUp()
     // screen, read before the effects load and the window opens.
     loadSettings();
     loadSounds();
-    applySettings();
+    applySettings(); // the volume, the HUD and the page's touch controls (settings.h)
     const auto seed = static_cast<unsigned>(std::time(nullptr));
     seedRandom(seed);
     recordSessionSeed(seed);
@@ -137,7 +124,7 @@ void startUp()
     waitOrQuit();
 
     stopSound(SoundCalm);
-    playSoundLooped(SoundAmbient);
+    playSoundLooped(SoundOcean);
     // The session's log starts with the first running frame, from the view
     // and shoulders the opening screens left.
     startRecordingFrames(openingFlags());
@@ -149,7 +136,7 @@ namespace {
 // the last picture, and back to the console.
 [[noreturn]] void gameOver()
 {
-    stopSound(SoundAmbient);
+    stopSound(SoundOcean);
     playSoundLooped(SoundCalm);
     const bool named = enterHighScore(screen);
     if (named) {

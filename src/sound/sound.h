@@ -4,22 +4,16 @@
 // Sound effects: one mixer channel per effect, one volume for all of them.
 #pragma once
 
+// The effects' indices (SoundBite, SoundOcean, ...) and names, made by the
+// build from the sound list wav/racket.elf, the one place an effect is listed.
+#include "sound/effectlist.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 struct Mix_Chunk;
 struct SDL_RWops;
-
-// Effect indices as the sound list orders them.
-enum SoundIndex : int16_t {
-    SoundBite = 0,    // a predator catches a fish; also the volume buttons' feedback
-    SoundAmbient = 1, // the ocean loop during play
-    SoundRescue = 2,  // a school fish is saved
-    SoundCalm = 3,    // title and game-over loop; once when help opens
-    SoundSting = 4,   // title and game over
-    SoundJingle = 5,  // the brand picture
-};
 
 // The number of slots the sound list asked for; 0 until its count line is read.
 extern int soundCount;

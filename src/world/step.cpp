@@ -113,7 +113,7 @@ void finishSettling()
     shownFrame.roundOver = playerFish().state < 0;
     if (shownFrame.roundOver) {
         playSound(SoundSting, 0);
-        stopSound(SoundAmbient);
+        stopSound(SoundOcean);
     }
     checkRoundLost();
 }

@@ -60,7 +60,7 @@ void resetRound()
     if (game.fishCount > 0) {
         playerFish().state = 1;
     }
-    playSoundLooped(SoundAmbient);
+    playSoundLooped(SoundOcean);
 }
 
 void freeWorld()

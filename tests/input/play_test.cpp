@@ -170,7 +170,7 @@ TEST_F(PlayInputTest, APauseRequestPausesAndNeverResumes)
         }
         EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
         EXPECT_EQ(game.paused, 1);
-        EXPECT_EQ(soundCalls, (Calls{{"stop", SoundAmbient, 0}})) << "the ambient loop stopped once";
+        EXPECT_EQ(soundCalls, (Calls{{"stop", SoundOcean, 0}})) << "the ambient loop stopped once";
         push(request);
         EXPECT_EQ(pollGameInput(), PumpResult::GoOn);
         EXPECT_EQ(game.paused, 1) << "a paused round stays paused";

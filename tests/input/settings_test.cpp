@@ -60,6 +60,54 @@ TEST(Settings, WrittenTextReadsBackAsEverySettingWithoutAComplaint)
     }
 }
 
+// The file's bytes as the game has always written them: the same lines in the
+// same order with the same remarks, the web page's own entries after the
+// bindings.
+TEST(Settings, TheWrittenFileKeepsItsLinesOrderAndRemarks)
+{
+    Settings s = defaultSettings();
+    s.volume = 128;
+    s.fullScreen = true;
+    s.speedPercent = 85;
+    s.hud = HudStyle::Score;
+    s.touchButtons = TouchButtons::Large;
+    const std::string expected = "SHOALWARD settings, written by the game (its settings page and the volume keys)\n"
+                                 "Keys are SDL key numbers (0 none), pad buttons the standard layout's (-1 none)\n"
+                                 "\n"
+                                 "v:128   volume, 0 to 128 on the volume keys' ladder\n"
+                                 "f:1   full screen at start, 0 or 1\n"
+                                 "g:85   speed in percent, 100 85 or 70\n"
+                                 "h:1   HUD, 0 classic or 1 score\n"
+                                 "b:0,273,264,11   up   UP or KP8\n"
+                                 "b:1,263,0,-1   up-left   KP7\n"
+                                 "b:2,276,260,13   left   LEFT or KP4\n"
+                                 "b:3,257,0,-1   down-left   KP1\n"
+                                 "b:4,274,258,12   down   DOWN or KP2\n"
+                                 "b:5,259,0,-1   down-right   KP3\n"
+                                 "b:6,275,262,14   right   RIGHT or KP6\n"
+                                 "b:7,265,0,-1   up-right   KP9\n"
+                                 "b:8,13,32,6   start   ENTER or SPACE\n"
+                                 "b:9,9,0,4   select   TAB\n"
+                                 "b:10,108,0,9   L   L\n"
+                                 "b:11,114,0,10   R   R\n"
+                                 "b:12,97,0,2   A   A\n"
+                                 "b:13,98,0,1   B   B\n"
+                                 "b:14,120,0,0   X   X\n"
+                                 "b:15,121,0,3   Y   Y\n"
+                                 "b:16,61,270,-1   volume up   EQUALS or KP PLUS\n"
+                                 "b:17,45,269,-1   volume down   MINUS or KP MINUS\n"
+                                 "b:18,261,0,7   stick click   KP5\n"
+                                 "t:0   touch controls, 0 right-handed or 1 left-handed\n"
+                                 "z:2   touch buttons, 0 small 1 medium or 2 large\n";
+    EXPECT_EQ(writeSettingsText(s), expected);
+    const std::string shipped = writeSettingsText(defaultSettings());
+    EXPECT_NE(shipped.find("\nv:102   volume"), std::string::npos);
+    EXPECT_NE(shipped.find("\nf:0   full"), std::string::npos);
+    EXPECT_NE(shipped.find("\ng:100   speed"), std::string::npos);
+    EXPECT_NE(shipped.find("\nh:0   HUD"), std::string::npos);
+    EXPECT_NE(shipped.find("\nz:1   touch buttons"), std::string::npos);
+}
+
 // One damaged entry in an otherwise whole file of changed settings: that entry
 // alone goes back to its default, with its one line.
 struct Damage {

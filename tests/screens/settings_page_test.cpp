@@ -10,6 +10,7 @@
 #include "input/rebind.h"
 #include "input/settings.h"
 #include "render/font.h"
+#include "render/hud.h"
 #include "screens/prompt.h"
 #include "screens/settingspage.h"
 #include "support/fixtures.h"
@@ -294,6 +295,105 @@ TEST_F(SettingsPageTest, TheVolumeShowsAsItsRungsLit)
     for (const DrawnText& t : drawnTexts) {
         EXPECT_NE(t.text, "102");
     }
+}
+
+// The main part: a row of each setting, its label at column 1 and its value
+// at column 27, two lines apart under CONTROLS; the touch controls' rows only
+// on the web page.
+TEST_F(SettingsPageTest, TheMainPartShowsEachSettingWithItsValue)
+{
+    struct Shown {
+        int y;
+        const char* label;
+        const char* value; // nullptr: the volume's bar
+    };
+    const std::vector<Shown> rows = {
+        {20, "CONTROLS", nullptr},   {40, "VOLUME", nullptr},   {60, "FULL SCREEN AT START", "ON"},
+        {80, "SPEED", "85 PERCENT"}, {100, "HUD", "SCORE"},
+#ifdef __EMSCRIPTEN__
+        {120, "TOUCH", "LEFT HAND"}, {140, "BUTTONS", "SMALL"},
+#endif
+    };
+    settings = defaultSettings();
+    settings.fullScreen = true;
+    settings.speedPercent = 85;
+    settings.hud = HudStyle::Score;
+    settings.touchLeftHanded = true;
+    settings.touchButtons = TouchButtons::Small;
+    idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+    drawnTexts.clear();
+    noteDrawnTexts = true;
+    EXPECT_TRUE(runSettingsPage());
+    noteDrawnTexts = false;
+    std::vector<std::string> left;
+    std::vector<std::string> right;
+    for (const DrawnText& t : drawnTexts) {
+        if (t.y >= 20 && t.y < 200 && (t.x == 8 || t.x == 27 * 8)) {
+            (t.x == 8 ? left : right).push_back(std::to_string(t.y) + " " + t.text);
+        }
+    }
+    std::vector<std::string> labels;
+    std::vector<std::string> values;
+    for (const Shown& r : rows) {
+        labels.push_back(std::to_string(r.y) + " " + r.label);
+        if (r.value != nullptr) {
+            values.push_back(std::to_string(r.y) + " " + r.value);
+        }
+    }
+    labels.push_back(std::to_string(20 + 10 * (2 * static_cast<int>(rows.size()) + 2)) +
+                     " LEFT AND RIGHT CHANGE A VALUE");
+    EXPECT_EQ(left, labels);
+    EXPECT_EQ(right, values);
+}
+
+// A setting of two values is a switch: Left, Right and A each flip it, and
+// what it does shows at once (the HUD) or says when it will (full screen).
+TEST_F(SettingsPageTest, ASwitchFlipsWhicheverWayItIsPushed)
+{
+    struct Case {
+        const char* what;
+        int downs; // from CONTROLS to the row
+        std::vector<Uint8> presses;
+        bool on;
+    };
+    const Case cases[] = {
+        {"full screen, left", 2, {ButtonLeft}, true},
+        {"full screen, right", 2, {ButtonRight}, true},
+        {"full screen, left twice", 2, {ButtonLeft, ButtonLeft}, false},
+        {"full screen, A", 2, {ButtonA}, true},
+        {"HUD, left", 4, {ButtonLeft}, true},
+        {"HUD, right then A", 4, {ButtonRight, ButtonA}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings = defaultSettings();
+        hudShowsScore = false;
+        clearQueue();
+        for (int down = 0; down < c.downs; ++down) {
+            idleInput.push_back({buttonEvent(ButtonDown), buttonEvent(ButtonDown, false)});
+        }
+        for (const Uint8 press : c.presses) {
+            idleInput.push_back({buttonEvent(press), buttonEvent(press, false)});
+        }
+        idleInput.push_back({buttonEvent(ButtonB), buttonEvent(ButtonB, false)});
+        drawnTexts.clear();
+        noteDrawnTexts = true;
+        EXPECT_TRUE(runSettingsPage());
+        noteDrawnTexts = false;
+        bool nextStart = false;
+        for (const DrawnText& t : drawnTexts) {
+            nextStart = nextStart || (t.y == 230 && t.text == "FROM THE NEXT START");
+        }
+        if (c.downs == 2) {
+            EXPECT_EQ(settings.fullScreen, c.on);
+            EXPECT_TRUE(nextStart);
+        } else {
+            EXPECT_EQ(settings.hud == HudStyle::Score, c.on);
+            EXPECT_EQ(hudShowsScore, c.on) << "the HUD waits for the next start";
+            EXPECT_FALSE(nextStart);
+        }
+    }
+    hudShowsScore = false;
 }
 
 } // namespace

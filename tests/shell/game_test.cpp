@@ -1,17 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
+#include "data/loaders.h"
 #include "exit/exit.h"
+#include "input/buttons.h"
 #include "input/events.h"
+#include "input/settings.h"
+#include "replay/format.h"
+#include "replay/session.h"
 #include "scores/scores.h"
 #include "shell/game.h"
 #include "shell/pacing.h"
+#include "shell/replays.h"
+#include "sound/sound.h"
 #include "support/fixtures.h"
+#include "world/random.h"
 #include "world/rules.h"
+#include "world/step.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 
 namespace {
 
@@ -99,6 +109,85 @@ TEST_F(FinishRoundTest, ASecondFinishOfTheSameRoundTakesNothingOffAgain)
     EXPECT_EQ(game.rescuePoints, 8);
     EXPECT_EQ(roundEntry.pointsBeforeKills, 10) << "the entry still holds the points before the deduction";
     EXPECT_EQ(finalScore(), 8) << "final points are the score as they stand";
+}
+
+// The speed a round is marked with is the slowest its running frames had. The
+// settings page opens in a pause, so a speed can be chosen there and put back
+// before a single frame runs at it: the paused frames must not count.
+class RoundSpeedTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ScopedChdir in(SHOALWARD_GAME_DIR);
+        startHeadless(1);
+        soundOutput = SoundOutput::Silent;
+    }
+    // The mixer's thread must not outlive the library at the program's end.
+    static void TearDownTestSuite()
+    {
+        soundOutput = SoundOutput::Mixer;
+        freeSounds();
+        freeWorld();
+        resetGameState();
+        settings = defaultSettings();
+    }
+    ScopedChdir in{SHOALWARD_GAME_DIR};
+};
+
+// One step of a round: the speed in force, then frames run (`frames`), or the
+// pause button pressed and the frame that takes it run (`frames` 0).
+struct SpeedStep {
+    int speed;
+    int frames;
+};
+
+TEST_F(RoundSpeedTest, ASpeedTriedInAPauseCountsOnlyIfFramesRunAtIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<SpeedStep> steps;
+        int marked;
+    };
+    const Case cases[] = {
+        {"70 tried in the pause and put back", {{100, 20}, {100, 0}, {70, 15}, {100, 15}, {100, 0}, {100, 20}}, 100},
+        {"70 chosen in the pause and played", {{100, 20}, {100, 0}, {70, 15}, {70, 0}, {70, 20}}, 70},
+        {"full speed chosen after 85", {{85, 20}, {85, 0}, {100, 15}, {100, 0}, {100, 20}}, 85},
+        {"70 chosen, the round ended in the pause", {{100, 20}, {100, 0}, {70, 15}}, 100},
+        {"85 then 70 in one pause, 85 played", {{100, 20}, {100, 0}, {85, 5}, {70, 5}, {85, 0}, {85, 20}}, 85},
+    };
+    for (const Case& c : cases) {
+        seedRandom(5);
+        freeWorld();
+        game = GameState{};
+        loadWorldFiles();
+        stepOpeningView();
+        recordSessionSeed(5);
+        startRecordingFrames(openingFlags());
+        for (const SpeedStep& step : c.steps) {
+            settings.speedPercent = step.speed;
+            if (step.frames == 0) {
+                const bool wasPaused = game.paused != 0;
+                for (bool down : {true, false}) {
+                    SDL_Event e;
+                    makeButtonEvent(&e, ButtonL, down);
+                    SDL_PushEvent(&e);
+                }
+                ASSERT_EQ(runFrame(), PumpResult::GoOn) << c.what;
+                ASSERT_NE(game.paused != 0, wasPaused) << c.what << ": the pause button was not taken";
+                continue;
+            }
+            for (int i = 0; i < step.frames; ++i) {
+                ASSERT_EQ(runFrame(), PumpResult::GoOn) << c.what;
+            }
+        }
+        ASSERT_NE(playerFish().state, deadState) << c.what << ": the world of seed 5 ends the round early";
+        closeRound();
+        EXPECT_EQ(roundEntry.speedPercent, c.marked) << c.what;
+        Replay replay;
+        ASSERT_TRUE(lastRoundReplay(replay)) << c.what;
+        EXPECT_EQ(replay.header.speed, c.marked == 100 ? 0 : c.marked) << c.what << ": the replay's speed byte";
+        clearSessionLog();
+    }
 }
 
 TEST(Banner, TitleThenTwoCreditLinesThenAnAddressAndABlankLine)

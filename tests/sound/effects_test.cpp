@@ -15,6 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,11 @@ namespace {
 
 const std::string wavDir = std::string(SHOALWARD_GAME_DIR) + "/wav/";
 
-// The names in the runtime folder's sound list, in index order.
-std::vector<std::string> listedNames()
+// The names in a sound list (the runtime folder's unless told), in index
+// order, as the game's scanner reads them.
+std::vector<std::string> listedNames(const std::string& path = wavDir + "racket.elf")
 {
-    const std::string text = readBytes(wavDir + "racket.elf");
+    const std::string text = readBytes(path);
     std::vector<std::string> names;
     Token token;
     size_t position = 0;
@@ -39,22 +43,32 @@ std::vector<std::string> listedNames()
     return names;
 }
 
-struct Expected {
-    const char* use;
+// What an effect is for decides how long it may be and whether it must loop.
+struct Use {
+    const char* what;
     double minSeconds;
     double maxSeconds;
     bool looped;
 };
 
-// What each index is for decides how long it may be and whether it must loop.
-const Expected expected[] = {
-    {"bite, also the volume feedback", 0.04, 0.3, false},
-    {"ambient ocean loop", 4.0, 10.0, true},
-    {"rescue chirp, restarted at every save", 0.04, 0.12, false},
-    {"calm loop", 4.0, 12.0, true},
-    {"title and game-over sting", 0.5, 2.5, false},
-    {"brand jingle", 0.5, 2.0, false},
+// The game's effects by name. An effect not named here is held to a
+// one-shot's bounds: a new loop is named here, or its last sample (which runs
+// on into its first) is taken for a one-shot's end.
+const std::map<std::string, Use> uses = {
+    {"bite", {"bite, also the volume feedback", 0.04, 0.3, false}},
+    {"ocean", {"ambient ocean loop", 4.0, 10.0, true}},
+    {"rescue", {"rescue chirp, restarted at every save", 0.04, 0.12, false}},
+    {"calm", {"calm loop", 4.0, 12.0, true}},
+    {"sting", {"title and game-over sting", 0.5, 2.5, false}},
+    {"jingle", {"brand jingle", 0.5, 2.0, false}},
 };
+const Use oneShot = {"a one-shot", 0.04, 2.5, false};
+
+const Use& useOf(const std::string& name)
+{
+    const auto found = uses.find(name);
+    return found != uses.end() ? found->second : oneShot;
+}
 
 double dbfs(int peak)
 {
@@ -93,17 +107,30 @@ std::vector<int> stepsNearTheEnds(const std::vector<int16_t>& s, size_t span)
     return steps;
 }
 
-TEST(Effects, TheListNamesSixEffects)
+// The build reads wav/racket.elf itself to make the effects' indices and names
+// (cmake/effects.cmake); the game reads the copy in its runtime folder with its
+// own scanner. Both must come to the same list, and every name this test holds
+// expectations for must be in it.
+TEST(Effects, TheBuildAndTheGameReadTheSameList)
 {
-    EXPECT_EQ(listedNames().size(), std::size(expected));
+    const std::vector<std::string> built(std::begin(effectNames), std::end(effectNames));
+    EXPECT_EQ(listedNames(), built) << "the runtime folder's list";
+    EXPECT_EQ(listedNames(std::string(SHOALWARD_SOURCE_DIR) + "/wav/racket.elf"), built) << "the repository's list";
+    EXPECT_EQ(readBytes(wavDir + "racket.elf"), readBytes(std::string(SHOALWARD_SOURCE_DIR) + "/wav/racket.elf"))
+        << "the runtime folder holds the list as the repository has it";
+    for (const auto& [name, use] : uses) {
+        EXPECT_NE(std::find(built.begin(), built.end(), name), built.end())
+            << name << " (" << use.what << ") is not listed";
+    }
 }
 
 TEST(Effects, FormatLengthAndLevelsFitTheirUse)
 {
     const std::vector<std::string> names = listedNames();
-    ASSERT_EQ(names.size(), std::size(expected));
+    ASSERT_FALSE(names.empty());
     for (size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(std::to_string(i) + " " + names[i] + " (" + expected[i].use + ")");
+        const Use& use = useOf(names[i]);
+        SCOPED_TRACE(std::to_string(i) + " " + names[i] + " (" + use.what + ")");
         const WavFile wav = readWav(wavDir + names[i] + ".wav");
         ASSERT_TRUE(wav.valid);
         EXPECT_EQ(wav.format, 1);
@@ -113,8 +140,8 @@ TEST(Effects, FormatLengthAndLevelsFitTheirUse)
         EXPECT_TRUE(wav.channelsMatch) << "the same signal in both channels";
 
         const double seconds = static_cast<double>(wav.left.size()) / wav.rate;
-        EXPECT_GE(seconds, expected[i].minSeconds);
-        EXPECT_LE(seconds, expected[i].maxSeconds);
+        EXPECT_GE(seconds, use.minSeconds);
+        EXPECT_LE(seconds, use.maxSeconds);
 
         const auto clipped =
             std::count_if(wav.left.begin(), wav.left.end(), [](int16_t v) { return v == 32767 || v == -32768; });
@@ -135,7 +162,7 @@ TEST(Effects, FormatLengthAndLevelsFitTheirUse)
         // loops too: each one is also started from cold, and the calm loop is
         // played once when help opens.
         EXPECT_LE(std::abs(wav.left.front()), peak / 100) << "first sample";
-        if (!expected[i].looped) {
+        if (!use.looped) {
             EXPECT_LE(std::abs(wav.left.back()), peak / 100) << "last sample";
         }
     }
@@ -143,14 +170,14 @@ TEST(Effects, FormatLengthAndLevelsFitTheirUse)
 
 TEST(Effects, LoopsMeetThemselvesWithoutAJump)
 {
-    const std::vector<std::string> names = listedNames();
-    ASSERT_EQ(names.size(), std::size(expected));
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (!expected[i].looped) {
+    int loops = 0;
+    for (const std::string& name : listedNames()) {
+        if (!useOf(name).looped) {
             continue;
         }
-        SCOPED_TRACE(names[i]);
-        const WavFile wav = readWav(wavDir + names[i] + ".wav");
+        ++loops;
+        SCOPED_TRACE(name);
+        const WavFile wav = readWav(wavDir + name + ".wav");
         ASSERT_TRUE(wav.valid);
         ASSERT_GT(wav.left.size(), 2u);
         // A twentieth of a second either side: the seam must not stand out from
@@ -158,11 +185,12 @@ TEST(Effects, LoopsMeetThemselvesWithoutAJump)
         const std::vector<int> steps = stepsNearTheEnds(wav.left, 1102);
         const int seam = std::abs(wav.left.front() - wav.left.back());
         const int ordinary = steps[steps.size() * 95 / 100];
-        std::printf("%s: seam step %d, steps near it: median %d, 95%% at most %d, largest %d\n", names[i].c_str(), seam,
+        std::printf("%s: seam step %d, steps near it: median %d, 95%% at most %d, largest %d\n", name.c_str(), seam,
                     steps[steps.size() / 2], ordinary, steps.back());
         EXPECT_LE(seam, ordinary) << "the seam jumps " << seam << " where 95% of the steps around it are at most "
                                   << ordinary << " (median " << steps[steps.size() / 2] << ")";
     }
+    EXPECT_GE(loops, 2) << "the ocean and the calm loop are listed and looked at";
 }
 
 // Saving fish after fish restarts the rescue on its channel, and bites come in
@@ -174,11 +202,9 @@ TEST(Effects, LoopsMeetThemselvesWithoutAJump)
 // near nothing.
 TEST(Effects, RescueAndBiteRestartWithoutAStepBeyondTheirOwn)
 {
-    const std::vector<std::string> names = listedNames();
-    ASSERT_GT(names.size(), 2u);
-    for (const int index : {2, 0}) {
-        SCOPED_TRACE(names[static_cast<size_t>(index)]);
-        const WavFile wav = readWav(wavDir + names[static_cast<size_t>(index)] + ".wav");
+    for (const char* name : {"rescue", "bite"}) {
+        SCOPED_TRACE(name);
+        const WavFile wav = readWav(wavDir + name + ".wav");
         ASSERT_TRUE(wav.valid);
         const std::vector<int16_t>& s = wav.left;
         int own = 0;
@@ -197,13 +223,13 @@ TEST(Effects, RescueAndBiteRestartWithoutAStepBeyondTheirOwn)
             worstEarly = std::max(worstEarly, std::abs(s[cut] - s.front()));
         }
         std::printf("%s: own largest step %d, largest step at a restart from 52 ms %d, within 2 ms %d (peak %d)\n",
-                    names[static_cast<size_t>(index)].c_str(), own, worstLate, worstEarly, peak);
+                    name, own, worstLate, worstEarly, peak);
         EXPECT_LE(worstLate, peak / 100) << "a restart on a later frame cuts the effect off loud";
         EXPECT_LE(worstEarly, own) << "a restart just after the start steps further than the effect itself";
     }
 }
 
-TEST(Effects, TheGameLoadsAllSixFromItsFolder)
+TEST(Effects, TheGameLoadsEveryListedEffectFromItsFolder)
 {
     ScopedChdir here(SHOALWARD_GAME_DIR);
     testing::internal::CaptureStderr();
@@ -226,11 +252,24 @@ TEST(Effects, TheGeneratorWritesTheSameBytesEveryRun)
     TempDir dir;
     const std::string command = std::string(SHOALWARD_SOUNDGEN) + " " + dir.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const std::string& name : listedNames()) {
+    const std::vector<std::string> names = listedNames();
+    for (const std::string& name : names) {
         const std::string fresh = readBytes(dir.path() + "/" + name + ".wav");
         ASSERT_FALSE(fresh.empty()) << name;
         EXPECT_TRUE(fresh == readBytes(wavDir + name + ".wav")) << name << " differs from the build's copy";
     }
+    // One file per listed effect and nothing else: no maker outside the list.
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::vector<std::string> listed;
+    for (const std::string& name : names) {
+        listed.push_back(name + ".wav");
+    }
+    std::sort(written.begin(), written.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(written, listed);
 }
 #endif
 

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -97,45 +98,69 @@ protected:
     Probe second;
 };
 
-std::string sixEffects()
+// As many test effects as the game lists, so that the game's indices
+// (SoundSting, ...) name slots of the table: slot k holds "e<k>".
+constexpr int listed = static_cast<int>(std::size(effectNames));
+
+// The list of e0 .. e<listed - 1>, with `missing` in place of one when told.
+std::string testList(int missingAt = -1)
 {
-    return "#:6\nw:e0\nw:e1\nw:e2\nw:e3\nw:e4\nw:e5\n";
+    std::string list = "#:" + std::to_string(listed) + "\n";
+    for (int k = 0; k < listed; ++k) {
+        list += k == missingAt ? "w:missing\n" : "w:e" + std::to_string(k) + "\n";
+    }
+    return list;
+}
+
+// The test effects' numbers, all but `missingAt`.
+std::vector<int> testEffects(int missingAt = -1)
+{
+    std::vector<int> effects;
+    for (int k = 0; k < listed; ++k) {
+        if (k != missingAt) {
+            effects.push_back(k);
+        }
+    }
+    return effects;
 }
 
 TEST_F(MixerTest, LoadsTheListInOrderOnReservedChannelsAtTheLoadVolume)
 {
-    EXPECT_EQ(load(sixEffects(), {0, 1, 2, 3, 4, 5}), "");
-    ASSERT_EQ(soundCount, 6);
-    for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(load(testList(), testEffects()), "");
+    ASSERT_EQ(soundCount, listed);
+    for (int i = 0; i < listed; ++i) {
         ASSERT_NE(sounds[i], nullptr) << i;
         EXPECT_EQ(sounds[i]->alen, lengthOf(i)) << i;
         EXPECT_EQ(Mix_VolumeChunk(sounds[i], -1), loadVolume) << i;
     }
     EXPECT_EQ(volume, loadVolume) << "the setting starts where the effects start";
-    EXPECT_EQ(Mix_AllocateChannels(-1), 6);
+    EXPECT_EQ(Mix_AllocateChannels(-1), listed);
     // Every channel is reserved: the mixer finds none free for a play on any channel.
     EXPECT_EQ(Mix_PlayChannel(-1, sounds[0], 0), -1);
 }
 
 TEST_F(MixerTest, ANameThatFailsGivesItsIndexToTheNextName)
 {
-    const std::string err = load("#:6\nw:e0\nw:missing\nw:e2\nw:e3\nw:e4\nw:e5\n", {0, 2, 3, 4, 5});
+    // The second name's file is missing: each name after it loads one slot
+    // earlier, and the last slot stays empty.
+    const std::string err = load(testList(1), testEffects(1));
     EXPECT_NE(err.find("error load wav/missing.wav: "), std::string::npos) << err;
-    ASSERT_EQ(soundCount, 6);
-    const int expectedEffect[] = {0, 2, 3, 4, 5};
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(soundCount, listed);
+    const std::vector<int> expectedEffect = testEffects(1);
+    for (int i = 0; i < listed - 1; ++i) {
         ASSERT_NE(sounds[i], nullptr) << i;
-        EXPECT_EQ(sounds[i]->alen, lengthOf(expectedEffect[i])) << i;
+        EXPECT_EQ(sounds[i]->alen, lengthOf(expectedEffect[static_cast<size_t>(i)])) << i;
     }
-    EXPECT_EQ(sounds[5], nullptr);
+    const int empty = listed - 1;
+    EXPECT_EQ(sounds[empty], nullptr);
 
     // The empty slot is passed over by the volume and reports its play failure.
     changeVolume(2);
-    EXPECT_EQ(Mix_VolumeChunk(sounds[4], -1), loadVolume + 2);
+    EXPECT_EQ(Mix_VolumeChunk(sounds[empty - 1], -1), loadVolume + 2);
     testing::internal::CaptureStderr();
-    playSound(5, 0);
+    playSound(empty, 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Mix_PlayChannel: ", 0), 0u);
-    EXPECT_EQ(Mix_Playing(5), 0);
+    EXPECT_EQ(Mix_Playing(empty), 0);
     playSound(0, 0);
     EXPECT_EQ(Mix_Playing(0), 1) << "the game's sounds go on after the failed play";
 }
@@ -201,7 +226,7 @@ TEST_F(MixerTest, AShortReadLoadsNothing)
 
 TEST_F(MixerTest, ChangeVolumeClampsAndSetsEveryEffect)
 {
-    load(sixEffects(), {0, 1, 2, 3, 4, 5});
+    load(testList(), testEffects());
     struct Case {
         int start, delta, expected;
     };
@@ -253,49 +278,50 @@ TEST(VolumeSteps, TheFirstStepsGoTheRightWayAndEachIsHeard)
 
 TEST_F(MixerTest, OneRepeatPlaysTheEffectTwice)
 {
-    load(sixEffects(), {0, 1, 2, 3, 4, 5});
+    load(testList(), testEffects());
     playWithProbe(SoundSting, 1, probe);
     EXPECT_EQ(Mix_Playing(SoundSting), 1);
     ASSERT_TRUE(waitUntilStopped(probe));
-    EXPECT_EQ(probe.bytes, 2 * static_cast<long>(lengthOf(4)));
+    EXPECT_EQ(probe.bytes, 2 * static_cast<long>(lengthOf(SoundSting)));
     EXPECT_EQ(Mix_Playing(SoundSting), 0);
 }
 
 TEST_F(MixerTest, PlayingAgainCutsTheEffectOffAndStartsItOnce)
 {
-    load(sixEffects(), {0, 1, 2, 3, 4, 5});
+    load(testList(), testEffects());
     playWithProbe(SoundSting, 1, probe);
     SDL_Delay(20);
     playWithProbe(SoundSting, 0, second);
     EXPECT_TRUE(probe.stopped) << "the first play was halted";
-    EXPECT_LT(probe.bytes, 2 * static_cast<long>(lengthOf(4)));
+    EXPECT_LT(probe.bytes, 2 * static_cast<long>(lengthOf(SoundSting)));
     EXPECT_EQ(Mix_Playing(SoundSting), 1);
     ASSERT_TRUE(waitUntilStopped(second));
-    EXPECT_EQ(second.bytes, static_cast<long>(lengthOf(4))) << "whole, from its beginning, once";
+    EXPECT_EQ(second.bytes, static_cast<long>(lengthOf(SoundSting))) << "whole, from its beginning, once";
 }
 
 TEST_F(MixerTest, StoppingASilentChannelChangesNothing)
 {
-    load(sixEffects(), {0, 1, 2, 3, 4, 5});
-    playWithProbe(SoundAmbient, -1, probe);
-    // -1 and 6 name no effect: they must not stop every channel or reach past the table.
-    for (int16_t index : {int16_t{SoundRescue}, int16_t{SoundCalm}, int16_t{-1}, int16_t{6}}) {
+    load(testList(), testEffects());
+    playWithProbe(SoundOcean, -1, probe);
+    // -1 and the first index past the table name no effect: they must not stop
+    // every channel or reach past the table.
+    for (int16_t index : {int16_t{SoundRescue}, int16_t{SoundCalm}, int16_t{-1}, static_cast<int16_t>(listed)}) {
         stopSound(index);
         EXPECT_EQ(Mix_Playing(-1), 1) << "after stopping " << index << ": only the ocean plays";
-        EXPECT_EQ(Mix_Playing(SoundAmbient), 1) << "after stopping " << index;
+        EXPECT_EQ(Mix_Playing(SoundOcean), 1) << "after stopping " << index;
         EXPECT_FALSE(probe.stopped) << "after stopping " << index;
     }
-    stopSound(SoundAmbient);
+    stopSound(SoundOcean);
     EXPECT_TRUE(probe.stopped);
-    EXPECT_EQ(Mix_Playing(SoundAmbient), 0);
-    stopSound(SoundAmbient);
+    EXPECT_EQ(Mix_Playing(SoundOcean), 0);
+    stopSound(SoundOcean);
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST_F(MixerTest, PlaysOutsideTheTableReportTheFailureAndStartNothing)
 {
-    load(sixEffects(), {0, 1, 2, 3, 4, 5});
-    for (int16_t index : {int16_t{-1}, int16_t{6}, int16_t{32767}, int16_t{-32768}}) {
+    load(testList(), testEffects());
+    for (int16_t index : {int16_t{-1}, static_cast<int16_t>(listed), int16_t{32767}, int16_t{-32768}}) {
         testing::internal::CaptureStderr();
         playSound(index, 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Mix_PlayChannel: ", 0), 0u) << index;
@@ -305,16 +331,16 @@ TEST_F(MixerTest, PlaysOutsideTheTableReportTheFailureAndStartNothing)
 
 TEST_F(MixerTest, PlaySoundLoopedRunsUntilStopped)
 {
-    load(sixEffects(), {0, 1, 2, 3, 4, 5});
+    load(testList(), testEffects());
     SDL_LockAudio();
     playSoundLooped(SoundCalm);
     Mix_RegisterEffect(SoundCalm, countBytes, markStopped, &probe);
     SDL_UnlockAudio();
     // Four plays' worth of the effect without stopping.
-    for (int waited = 0; waited < 5000 && probe.bytes <= 4 * static_cast<long>(lengthOf(3)); waited += 5) {
+    for (int waited = 0; waited < 5000 && probe.bytes <= 4 * static_cast<long>(lengthOf(SoundCalm)); waited += 5) {
         SDL_Delay(5);
     }
-    EXPECT_GT(probe.bytes, 4 * static_cast<long>(lengthOf(3)));
+    EXPECT_GT(probe.bytes, 4 * static_cast<long>(lengthOf(SoundCalm)));
     EXPECT_FALSE(probe.stopped);
     stopSound(SoundCalm);
     EXPECT_TRUE(probe.stopped);

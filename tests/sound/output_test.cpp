@@ -23,8 +23,8 @@ protected:
     static void callEach()
     {
         playSound(SoundBite, 0);
-        playSoundLooped(SoundAmbient);
-        stopSound(SoundAmbient);
+        playSoundLooped(SoundOcean);
+        stopSound(SoundOcean);
         changeVolume(2);
     }
 };
@@ -35,7 +35,7 @@ TEST_F(SoundOutputTest, RecordWritesEachCallOnceInOrderAndLeavesTheVolumeAlone)
     const int before = volume;
     callEach();
     const std::vector<SoundCall> expected = {
-        {"play", SoundBite, 0}, {"loop", SoundAmbient, 0}, {"stop", SoundAmbient, 0}, {"volume", 2, 0}};
+        {"play", SoundBite, 0}, {"loop", SoundOcean, 0}, {"stop", SoundOcean, 0}, {"volume", 2, 0}};
     EXPECT_EQ(soundCalls, expected) << "a loop is recorded as itself, not as the play it makes";
     EXPECT_EQ(volume, before);
 }

@@ -77,6 +77,22 @@ run "$WORK/a" --stages 1
 [ "$status" = 1 ] && grep -q '^== 40-pair-a FAILED' "$WORK/out" ||
     { cat "$WORK/out" >&2; fail "--stages 1 ran the pair together"; }
 
+# --- a stage that waits on a browser: beside the others, at their priority plus 10 ---
+# In series, the waiting stage still runs beside one that takes the place (each
+# waits for the other's mark), with its own priority kept; the other runs nicer.
+make_repo "$WORK/w" \
+    10-waits "# test-stage: waits=yes paths=*
+$waiter; nice >\"\$MARKS/waits-nice\"; touch \"\$MARKS/waits\"; wait_for \"\$MARKS/works\"" \
+    20-works "# test-stage: paths=*
+$waiter; nice >\"\$MARKS/works-nice\"; touch \"\$MARKS/works\"; wait_for \"\$MARKS/waits\"" \
+    30-after "# test-stage: paths=*
+[ -e \"\$MARKS/works\" ] || { echo 'started beside 20-works in series'; exit 1; }"
+rm -rf "${MARKS:?}"/*
+run "$WORK/w" --stages 1
+[ "$status" = 0 ] || { cat "$WORK/out" >&2; fail "in series a waiting stage did not run beside another"; }
+[ $(( $(cat "$MARKS/works-nice") - $(cat "$MARKS/waits-nice") )) = 10 ] ||
+    fail "beside a waiting stage the other ran at nice $(cat "$MARKS/works-nice"), the waiting one at $(cat "$MARKS/waits-nice")"
+
 # --- a failure: its log shown, the stage that needs it not run, the others run ---
 make_repo "$WORK/b" \
     10-breaks '# test-stage: paths=*
@@ -148,4 +164,4 @@ run "$WORK/c" --since HEAD
 run "$WORK/c" --since HEAD
 [ "$status" = 0 ] && grep -q '^Nothing changed since HEAD' "$WORK/out" ||
     { cat "$WORK/out" >&2; fail "no change did not say so"; }
-echo "scripts/test: needs, locks, stages together, failures, interrupts and --since behave"
+echo "scripts/test: needs, locks, stages together, waiting stages, failures, interrupts and --since behave"

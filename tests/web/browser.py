@@ -214,8 +214,26 @@ class Browser:
             if value:
                 return value
             if time.monotonic() > deadline:
+                self._keep_failure(message)
                 raise Failure(message)
             time.sleep(interval)
+
+    def _keep_failure(self, message):
+        """What a wait that ran out leaves to look at: the console's last
+        lines on stderr, and the page's picture in $WEB_FAILURE_SHOTS when the
+        run names a folder for them."""
+        for line in self.messages[-8:]:
+            print('web: console before the failure: %s' % line, file=sys.stderr)
+        folder = os.environ.get('WEB_FAILURE_SHOTS')
+        if not folder:
+            return
+        try:
+            os.makedirs(folder, exist_ok=True)
+            path = os.path.join(folder, 'failure-%d.png' % int(time.time() * 1000))
+            self.screenshot(path)
+            print('web: the page at the failure (%s): %s' % (message, path), file=sys.stderr)
+        except Exception as e:  # the picture is a help, never a second failure
+            print('web: no picture of the failure: %s' % e, file=sys.stderr)
 
     def _note(self, message):
         method, params = message.get('method'), message.get('params', {})

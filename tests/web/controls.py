@@ -12,10 +12,11 @@ Usage: controls.py PAGE CALM_PAGE RUNTIME [SHOTS]
   size fits, the largest size that fits below that, the touch controls below
   the picture in portrait and beside it in landscape (re-fitted on rotation),
   and keys do not scroll the page.
-- Hidden during play (another tab in front: the page's visibility really
-  hidden), then shown again: the round is paused, not over, showing the very
-  box the pause button gives, the sound was suspended meanwhile, and the pause
-  button resumes it.
+- Hidden during play on the calm world, where no orca ends the round (another
+  tab in front: the page's visibility really hidden), then shown again: the
+  round is paused, not over, showing the very box the pause button gives, the
+  sound was suspended meanwhile, and the pause button resumes it; the same
+  for the window's focus lost, back and lost again within milliseconds.
 - A whole game on an emulated phone by touch alone: the opening screens, the
   map (X) on which the fish swims across, up or down and diagonally as the
   stick points, steering round the stick through every direction without lifting, boost
@@ -339,7 +340,26 @@ def focus_flicker(b, delay, paused_box):
     frames_change(b)
 
 
+def laptop_shot(url, brand, title, help_page, controls):
+    """The shipped world in play in a laptop's window, for docs/web.md."""
+    b = Browser(SCALE)
+    try:
+        b.emulate(1366, 657, 1, False)
+        _, table = play.through_opening(b, url, brand, title, help_page, controls)
+        play.start_play(b, table)
+        frames_change(b)
+        time.sleep(1)
+        b.screenshot(os.path.join(SHOTS, 'web-laptop.png'))
+        return b.errors, b.messages
+    finally:
+        b.close()
+
+
 def hidden_during_play(url, brand, title, help_page, controls):
+    """On the calm world, where nothing ends a round: the round paused again
+    and again must be there to resume each time, however long a loaded
+    machine lets it run between the pauses (on the shipped world an orca
+    could end it meanwhile, and the pause button then rightly did nothing)."""
     b = Browser(SCALE)
     try:
         b.emulate(1366, 657, 1, False)  # a laptop's window
@@ -351,9 +371,6 @@ def hidden_during_play(url, brand, title, help_page, controls):
         log('hidden and shown between screens: the screen waits as it was')
         play.start_play(b, table)
         frames_change(b)
-        if SHOTS:
-            time.sleep(1)
-            b.screenshot(os.path.join(SHOTS, 'web-laptop.png'))
         # The pause button's own picture, to compare with.
         b.press('l')
         paused_box = region(still(b), MESSAGE_BOX)
@@ -432,7 +449,13 @@ def swims_as_steered(b, across, down, middle):
     sets it back and turns it at random: a push chosen from where it was
     before then would then drive it into the edge. Paused, the world stands
     still: where the map shows it is where the push starts from, however long
-    the press takes, and from there the far edge is half the ocean away."""
+    the press takes, and from there the far edge is half the ocean away.
+
+    The pause is pressed only once a running frame has drawn the map: a
+    paused round puts its box over whatever the screen last showed, so the map
+    button and the pause taken in one frame leave the scene under the box, as
+    the game always did."""
+    b.wait_for(lambda: player_on_map(b), 10, 'the map never showed the player fish')
     presses(b)  # what came before this push is not its doing
     tap(b, 'touch-pause')
     expect_presses(b, [(L, 1), (L, 0)], 'the pause button (on the map)')
@@ -696,9 +719,10 @@ def main():
         calm_url = base + os.path.basename(os.path.abspath(CALM_PAGE)) + '/shoalward.html'
         for run in (lambda: touch_settings_kept(url, brand, title),
                     lambda: fitting(url, brand, title, help_page, controls),
-                    lambda: hidden_during_play(url, brand, title, help_page, controls),
+                    lambda: hidden_during_play(calm_url, brand, title, help_page, controls),
                     lambda: touch_game(calm_url, brand, title, help_page, controls, fishfood),
-                    lambda: pads(url, brand, title, help_page, controls)):
+                    lambda: pads(url, brand, title, help_page, controls)) + (
+                        (lambda: laptop_shot(url, brand, title, help_page, controls),) if SHOTS else ()):
             e, m = run()
             errors += e
             messages += m

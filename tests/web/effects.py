@@ -75,10 +75,11 @@ MIXER_EFFECTS = """(() => {
     return out;
 })()"""
 
+# The jingle's channel is its index in the sound list (CHANNEL, filled in).
 JINGLE_STATE = """(() => {
-    const audio = SDL.channels[5] && SDL.channels[5].audio;
-    if (!audio) return 'no jingle on channel 5';
-    if (audio.resource.source !== 'wav/jingle.wav') return 'channel 5 plays ' + audio.resource.source;
+    const audio = SDL.channels[CHANNEL] && SDL.channels[CHANNEL].audio;
+    if (!audio) return 'no jingle on channel CHANNEL';
+    if (audio.resource.source !== 'wav/jingle.wav') return 'channel CHANNEL plays ' + audio.resource.source;
     if (audio.paused) return 'stopped';
     if (!audio.webAudioNode) return 'waiting';
     return (audio.webAudioNode.context === SDL.audioContext && !(SDL.audioContext instanceof OfflineAudioContext)
@@ -120,6 +121,9 @@ def main():
     brand = read_picture(os.path.join(RUNTIME, 'bmp', 'brand.bmp'))
     with open(os.path.join(RUNTIME, 'wav', 'racket.elf')) as f:
         names = [line[2:].split()[0] for line in f if line.startswith('w:')]
+    # Each effect plays on the channel of its index in the list.
+    jingle_channel = str(names.index('jingle'))
+    jingle_state = JINGLE_STATE.replace('CHANNEL', jingle_channel)
     title = read_picture(os.path.join(RUNTIME, 'bmp', 'shoalward.bmp'))
     held = {HELD: threading.Event(), LATER: threading.Event()}
     server, base = serve_holding(os.path.abspath(PAGE), held)
@@ -128,28 +132,28 @@ def main():
         b.call('Page.addScriptToEvaluateOnNewDocument', source="""
             window.shoalwardFirstPicture = null;
             (function look() {
-                if (typeof SDL !== 'undefined' && SDL.channels && SDL.channels[5] && SDL.channels[5].audio) {
+                if (typeof SDL !== 'undefined' && SDL.channels && SDL.channels[CHANNEL] && SDL.channels[CHANNEL].audio) {
                     window.shoalwardFirstPicture = performance.now();
                 } else requestAnimationFrame(look);
-            })();""")
+            })();""".replace('CHANNEL', jingle_channel))
         b.navigate(base + 'shoalward.html')
         b.wait_for_canvas(brand, 90, 'the brand picture')
-        state = b.evaluate(JINGLE_STATE)
+        state = b.evaluate(jingle_state)
         if state != 'waiting':
             raise Failure('with no effects made yet the jingle is not waiting: ' + state)
         b.press('q')  # no button: the brand picture stays
         b.wait_for(lambda: b.evaluate('!(SDL.audioContext instanceof OfflineAudioContext)'), 10,
                    'the first key did not make the real audio context')
-        state = b.evaluate(JINGLE_STATE)
+        state = b.evaluate(jingle_state)
         if state != 'waiting':
             raise Failure('the first key before the effects were made did not leave the jingle waiting: ' + state)
         held[HELD].set()
         playing = 'playing on the real context, running, %d samples at %d Hz' % (
             len(wav_samples(os.path.join(RUNTIME, 'wav', 'jingle.wav'))[1]) // 4,
             wav_samples(os.path.join(RUNTIME, 'wav', 'jingle.wav'))[0])
-        b.wait_for(lambda: b.evaluate(JINGLE_STATE) == playing, 30,
+        b.wait_for(lambda: b.evaluate(jingle_state) == playing, 30,
                    'the jingle did not start on the real context once the effects were made (%s)'
-                   % b.evaluate(JINGLE_STATE))
+                   % b.evaluate(jingle_state))
         if b.canvas() != brand:
             raise Failure('the brand picture did not stay while the jingle waited')
         b.press('Enter')

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-// Synthesises the game's six sound effects as 16-bit samples at 22050 Hz.
+// Synthesises the game's sound effects as 16-bit samples at 22050 Hz: one
+// maker per effect of the sound list, wav/racket.elf.
 //
 // Every effect is built from sines, noise and simple filters. The noise comes
 // from a fixed-seed generator and nothing reads the clock: every run makes the
@@ -10,6 +11,8 @@
 // the same samples in the browser after the first picture (pageeffects.cpp),
 // so that the page downloads a small program instead of the files.
 #include "soundgen.h"
+
+#include "sound/effectlist.h"
 
 #include <algorithm>
 #include <cmath>
@@ -505,11 +508,13 @@ struct Effect {
     Signal (*make)();
 };
 
-// In sound-list order: index 0 is the bite, 5 the jingle.
-const Effect effects[] = {
-    {"bite", makeBite}, {"ocean", makeOcean}, {"rescue", makeRescue},
-    {"calm", makeCalm}, {"sting", makeSting}, {"jingle", makeJingle},
-};
+// One maker per effect of the sound list, in its order: the list's `w:bite`
+// is made by makeBite. A listed effect without a maker does not compile, and
+// a maker the list does not name is an unused function, an error too under
+// the build's default warnings-as-errors.
+#define SHOALWARD_MAKER(name, Name) {#name, make##Name},
+const Effect effects[] = {SHOALWARD_EFFECTS(SHOALWARD_MAKER)};
+#undef SHOALWARD_MAKER
 
 } // namespace
 
