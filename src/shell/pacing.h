@@ -3,7 +3,9 @@
 
 // The pause between running frames: the game's own pacing while the player
 // plays, and while a replay plays, its watcher's (four times as fast while B
-// is held, stopped while paused: screens/watcher.h) or none for a check.
+// is held, stopped while paused: screens/watcher.h) or none for a check; and
+// what the main loop asks of a replay between frames, whether it stops and how
+// its rounds end.
 #pragma once
 
 #include "screens/watcher.h"
