@@ -130,7 +130,7 @@
   }
   Module.shoalwardFit = fit;
 
-  // The settings page's TOUCH and BUTTONS rows (src/input/settingspage.cpp),
+  // The settings page's TOUCH and BUTTONS rows (src/screens/settingspage.cpp),
   // told at start, when the stored settings arrive and on every change: the
   // stick on the right and the buttons on the left for a left hand, and the
   // size of both (0 small, 1 medium, 2 large); the picture is fitted again in

@@ -6,9 +6,9 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/keyboard.h"
-#include "input/prompt.h"
+#include "input/promptsource.h"
 #include "platform/clock.h"
-#include "render/surfaces.h"
+#include "platform/display.h"
 #include "replay/session.h"
 #if SHOALWARD_PADS
 #include "input/pad.h"
@@ -131,9 +131,8 @@ void drainEvents()
     if (feeding()) {
         return;
     }
-    SDL_Event event;
-    while (nextLiveEvent(&event) != 0) {
-    }
+    pollEvents(
+        nextLiveEvent, [](const SDL_Event&) { return true; }, [] { return false; });
 }
 
 // Departure: idle-polls-sleep. An idle screen sleeps instead of spinning a core.

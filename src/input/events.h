@@ -36,6 +36,38 @@ void noticeJoystick(SDL_Joystick* joystick);
 // on a pad, or -1 when none is. The console's own buttons are not followed.
 int heldStickButton();
 
+// The one event-poll loop, which every pump, wait and screen runs. Each pass
+// first asks `before` (false ends the loop before the queue is looked at: a
+// termination signal to serve, an Escape a screen takes for itself), then
+// takes one event from `next` (nextEvent for the game's pumps, nextLiveEvent
+// for a replay's watcher) and hands it to `take`, or, with none waiting, asks
+// `idle` instead. `take` and `idle` return true to look again, false to end
+// the loop: a wait rests in `idle` (restAfterEmptyPoll) and ends there on a
+// timeout or a count reached, a drain ends at once.
+inline bool alwaysLook()
+{
+    return true;
+}
+template <typename Next, typename Take, typename Idle, typename Before = bool (*)()>
+void pollEvents(Next&& next, Take&& take, Idle&& idle, Before&& before = alwaysLook)
+{
+    for (;;) {
+        if (!before()) {
+            return;
+        }
+        SDL_Event event;
+        if (!next(&event)) {
+            if (!idle()) {
+                return;
+            }
+            continue;
+        }
+        if (!take(event)) {
+            return;
+        }
+    }
+}
+
 // Polls and drops every pending event, handling none of them.
 void drainEvents();
 
@@ -43,6 +75,9 @@ void drainEvents();
 // enough that no press feels late, long enough that an idle screen costs
 // almost nothing.
 inline constexpr Uint32 idlePollMs = 10;
+// How long a wait that ends on a continue lets the button settle (a bounce,
+// a press held) before it drops whatever came meanwhile.
+inline constexpr Uint32 continueSettleMs = 500;
 
 // The sleep of idlePollMs after a poll that found nothing.
 void restAfterEmptyPoll();

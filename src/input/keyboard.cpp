@@ -3,11 +3,10 @@
 
 #include "input/keyboard.h"
 
-#include "exit/display.h"
 #include "input/buttons.h"
 #include "input/settings.h"
 #include "platform/clock.h"
-#include "render/surfaces.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -167,8 +166,7 @@ bool translateKey(const SDL_KeyboardEvent& key, SDL_Event* out)
         return down;
     }
     if (sym == SDLK_RETURN && down && (key.keysym.mod & KMOD_ALT) != 0) {
-        if ((screenIsFull || mayGoFullScreen()) && SDL_WM_ToggleFullScreen(screen) != 0) {
-            screenIsFull = !screenIsFull;
+        if (toggleFullScreen()) {
             // Departure: kept-settings (see settings.h): the next run starts so too.
             settings.fullScreen = screenIsFull;
             saveSettings();

@@ -8,7 +8,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include "input/buttons.h"
-#include "input/prompt.h"
+#include "input/promptsource.h"
 #include "world/world.h"
 
 #include <SDL.h>

@@ -16,7 +16,6 @@
 #include <cstring>
 
 SDL_Surface* screen = nullptr;
-bool screenIsFull = false;
 SDL_Rect clipRect = {0, 0, screenWidth, screenHeight};
 SDL_Surface* spriteSheet = nullptr;
 SDL_Surface* oceanPicture = nullptr;
@@ -26,13 +25,6 @@ void applyFullClip()
 {
     clipRect = {0, 0, screenWidth, screenHeight};
     SDL_SetClipRect(screen, &clipRect);
-}
-
-void presentScreenAgain()
-{
-    if (screen != nullptr) {
-        SDL_Flip(screen);
-    }
 }
 
 namespace {

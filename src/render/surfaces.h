@@ -34,14 +34,6 @@ extern SDL_Surface* fontAtlas;    // bmp/alpha.bmp, keyed
 // Sets clipRect to the whole screen again and applies it to `screen`.
 void applyFullClip();
 
-// Shows the screen's last picture again, scaled to the window as it is now:
-// after the window went full screen or back, or when the window system lost
-// what the window showed. The screen always holds the last picture flipped, so
-// nothing is drawn anew.
-void presentScreenAgain();
-// Whether the window fills the screen now (full screen at start, Alt+Return).
-extern bool screenIsFull;
-
 // Loads a BMP the way every picture of the game is loaded; nullptr on failure,
 // with SDL's error text saying why. Only a regular file is read, and a header
 // claiming more than maxPictureSide pixels on a side (platform/bmpreader.h) is

@@ -4,22 +4,14 @@
 #include "scores/scores.h"
 
 #include "data/textfile.h"
-#include "exit/exit.h"
-#include "input/buttons.h"
-#include "input/events.h"
-#include "input/prompt.h"
-#include "input/settings.h"
 #include "platform/clock.h"
 #include "platform/web.h"
-#include "render/font.h"
-#include "render/picture.h"
-#include "render/surfaces.h"
 #include "scores/keptreplays.h"
 #include "scores/leftovers.h"
 #include "scores/speedmarks.h"
 #include "world/world.h"
 
-#include <SDL_gfxPrimitives.h>
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,44 +22,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 
 ScoreEntry highScores[highScoreCount] = {};
 RoundEntry roundEntry = {{' '}, 0, 0, 0};
-int16_t nameCursor = 0;
 SaveResult lastSaveResult = SaveResult::Saved;
 
 namespace {
 
 constexpr const char* tableFile = "topten";
 constexpr mode_t tableMode = 0660;
-constexpr const char* editorPicture = "bmp/topten2.bmp";
 constexpr ssize_t tableBytes = sizeof highScores;
 constexpr int qualifyingFloor = 100;
-// An editor with nothing to do redraws this often; a press is still taken
-// within one short nap.
-constexpr Uint32 idleRedrawMs = 50;
 // Another game saves in well under a second: a lock held longer than this is
 // a game that hangs, and the save gives up instead of hanging with it.
 constexpr Uint32 lockWaitMs = 3000;
 constexpr Uint32 lockPollMs = 10;
-
-constexpr SDL_Rect fullScreen = {0, 0, screenWidth, screenHeight};
-constexpr SDL_Rect underNameBox = {10, 148, 180, 16};
-// The editor's lines: redrawn on every pass, since their words follow the
-// buttons the player last used.
-constexpr int editorLinesX = 12;
-constexpr size_t editorLineChars = (screenWidth - editorLinesX - 4) / 8;
-constexpr SDL_Rect underEditorLines = {0, 182, screenWidth, 42};
-constexpr Uint32 nameBoxBorder = 0x007EFFFF; // opaque blue
-constexpr Uint32 nameBoxInside = 0x000000FF; // opaque black
-
-void applyFullScreenClip(SDL_Surface* dst)
-{
-    SDL_Rect clip = fullScreen;
-    SDL_SetClipRect(dst, &clip);
-}
 
 // A table file that is missing or too short: every place emptied, the house record on top.
 void fillDefaultTable()
@@ -83,130 +53,7 @@ void fillDefaultTable()
     highScores[0].score = 74;
 }
 
-char nextLetter(char c)
-{
-    if (c >= 'A' && c <= 'Y') {
-        return static_cast<char>(c + 1);
-    }
-    return c == 'Z' ? ' ' : 'A';
-}
-
-char previousLetter(char c)
-{
-    if (c >= 'B' && c <= 'Z') {
-        return static_cast<char>(c - 1);
-    }
-    return c == 'A' ? ' ' : 'Z';
-}
-
-// Not a bug: cursor-blanks-letter (docs/departures.md).
-// Moving the cursor blanks the character it lands on, so the name grows to the right.
-void moveNameCursor(int step)
-{
-    const int to = nameCursor + step;
-    if (to < 0 || to > nameLastCursor) {
-        return;
-    }
-    nameCursor = static_cast<int16_t>(to);
-    roundEntry.name[nameCursor] = ' ';
-}
-
-EditorNext editorNext = EditorNext::Table;
-
-void drawNameEditor(SDL_Surface* dst)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%-9s", roundEntry.name);
-    drawText(dst, 12, 152, text, nameCursor, StyleTable);
-    // Departure: editor-says-it-all. The score is the one the table keeps (it
-    // showed the points before the kills' share, which the game-over box did
-    // not), and the lines name the buttons bound now, what A leads to in this
-    // flow, and that the quit chord leaves without saving.
-    std::snprintf(text, sizeof text, "%3d %3d %4d", roundEntry.killed, game.rescuePoints, roundEntry.frames);
-    drawText(dst, 91, 152, text, -1, StyleTable);
-    const EditorLines lines = editorLines(editorNext);
-    drawText(dst, editorLinesX, 184, lines.edit.c_str(), -1, StyleMessage);
-    drawText(dst, editorLinesX, 198, lines.save.c_str(), -1, StyleMessage);
-    drawText(dst, editorLinesX, 212, lines.leave.c_str(), -1, StyleMessage);
-    SDL_Flip(dst);
-}
-
-// One press in the name editor.
-NameStep nameButton(Uint8 button)
-{
-    char& c = roundEntry.name[nameCursor];
-    switch (button) {
-    case ButtonUp:
-        c = nextLetter(c);
-        return NameStep::GoOn;
-    case ButtonDown:
-        c = previousLetter(c);
-        return NameStep::GoOn;
-    case ButtonLeft:
-        moveNameCursor(-1);
-        return NameStep::GoOn;
-    case ButtonRight:
-        moveNameCursor(+1);
-        return NameStep::GoOn;
-    case ButtonL:
-    case ButtonR:
-        return pressShoulder(button) ? NameStep::Quit : NameStep::GoOn;
-    case ButtonA:
-        lastSaveResult = saveHighScore();
-        return NameStep::Saved;
-    default:
-        pressVolume(button);
-        return NameStep::GoOn;
-    }
-}
-
-// Redrawing an unchanged editor costs far more than looking for a press, so
-// with nothing waiting the step naps and looks again for a while before it
-// lets the next redraw happen.
-bool nextEditorEvent(SDL_Event* event)
-{
-    for (Uint32 slept = 0;; slept += idlePollMs) {
-        if (nextEvent(event)) {
-            return true;
-        }
-        if (slept >= idleRedrawMs) {
-            return false;
-        }
-        restAfterEmptyPoll();
-    }
-}
-
 } // namespace
-
-EditorLines editorLines(EditorNext next)
-{
-    const PromptSource source = promptSource();
-    std::string stick = "STICK";
-    if (source == PromptSource::Keys) {
-        constexpr int directions[] = {ButtonUp, ButtonDown, ButtonLeft, ButtonRight};
-        constexpr SDLKey arrows[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
-        bool onArrows = true;
-        stick.clear();
-        for (int d = 0; d < 4; ++d) {
-            onArrows = onArrows && settings.bindings[directions[d]].keys[0] == arrows[d];
-            stick += (d > 0 ? " " : "") + promptName(directions[d], source);
-        }
-        stick = onArrows ? "ARROWS" : stick;
-    }
-    // Each line in the first words that fit the screen's width.
-    const auto fitting = [](std::initializer_list<std::string> words) {
-        for (const std::string& w : words) {
-            if (w.size() <= editorLineChars) {
-                return w;
-            }
-        }
-        return std::string(words.end()[-1], 0, editorLineChars);
-    };
-    const std::string shoulders = promptName(ButtonL, source) + " AND " + promptName(ButtonR, source);
-    return {fitting({stick + " EDIT THE NAME", "DIRECTION KEYS EDIT THE NAME"}),
-            promptName(ButtonA, source) + (next == EditorNext::NewRound ? " TO SAVE AND PLAY" : " TO SAVE AND EXIT"),
-            fitting({shoulders + " QUIT WITHOUT SAVING", shoulders + " QUIT UNSAVED"})};
-}
 
 void loadHighScores()
 {
@@ -515,152 +362,8 @@ void formatScoreRow(const ScoreEntry& entry, char* out, size_t size)
     std::snprintf(out, size, "%-9.9s %3d %3d %4d", entry.name, entry.killed, entry.score, entry.frames);
 }
 
-void drawSpeedMark(SDL_Surface* dst, const ScoreEntry& entry, int y)
-{
-    const int percent = entrySpeed(entry);
-    if (percent >= 100) {
-        return;
-    }
-    // Departure: speed-marks. A badge right of the table's frame, in the band
-    // a picked entry's frame spans: "AT 70" for a round played at 70% of full
-    // speed.
-    char mark[16];
-    std::snprintf(mark, sizeof mark, "AT %d", percent);
-    const FontStyle& tiny = fontStyles[StyleTiny];
-    const int width = static_cast<int>(std::strlen(mark)) * tiny.glyphWidth;
-    boxColor(dst, static_cast<Sint16>(speedMarkX), static_cast<Sint16>(y - 1),
-             static_cast<Sint16>(speedMarkX + width + 4), static_cast<Sint16>(y + tiny.glyphHeight + 1), nameBoxBorder);
-    boxColor(dst, static_cast<Sint16>(speedMarkX + 1), static_cast<Sint16>(y),
-             static_cast<Sint16>(speedMarkX + width + 3), static_cast<Sint16>(y + tiny.glyphHeight), nameBoxInside);
-    drawText(dst, speedMarkX + 3, y + 1, mark, -1, StyleTiny);
-}
-
-void showHighScores(SDL_Surface* dst)
-{
-    applyFullScreenClip(dst);
-    showPicture(dst, "bmp/frame.bmp");
-    for (int i = 0; i < highScoreCount; ++i) {
-        if (highScores[i].score == 0) {
-            continue; // an empty place leaves its row blank
-        }
-        char row[48];
-        formatScoreRow(highScores[i], row, sizeof row);
-        drawText(dst, 54, 47 + 15 * i, row, -1, StyleTable);
-        drawSpeedMark(dst, highScores[i], 47 + 15 * i);
-    }
-    if (dst == screen) {
-        drawPicturePrompt(PicturePrompt::Table); // Departure: key-prompts
-    }
-    SDL_Flip(dst);
-}
-
-void showSaveFailure(SDL_Surface* dst, SaveResult result)
-{
-    const char* line = saveResultLine(result);
-    if (line == nullptr) {
-        return;
-    }
-    // Departure: failed-save-shown. The table shown holds the entry, but the
-    // file does not: the screen says so, not only the log.
-    const int width = static_cast<int>(std::strlen(line)) * fontStyles[StyleTable].glyphWidth;
-    const int x = (screenWidth - width) / 2;
-    // Between the table's frame and the picture's "PRESS START" below it.
-    boxColor(dst, static_cast<Sint16>(x - 4), 201, static_cast<Sint16>(x + width + 3), 211, nameBoxBorder);
-    boxColor(dst, static_cast<Sint16>(x - 3), 202, static_cast<Sint16>(x + width + 2), 210, nameBoxInside);
-    drawText(dst, x, 202, line, -1, StyleTable);
-    SDL_Flip(dst);
-}
-
-NameStep editNameStep(SDL_Surface* dst)
-{
-    // Departure: signal-saves-entry. A logout, a shutdown or a closed
-    // terminal ends the game with a signal: the entry is saved with the name as
-    // it stands, as when the window is closed, before the signal is served.
-    if (signalPending()) {
-        lastSaveResult = saveHighScore();
-        return NameStep::SavedThenQuit;
-    }
-    drawNameEditor(dst);
-    SDL_Event event;
-    if (!nextEditorEvent(&event)) {
-        return NameStep::GoOn;
-    }
-    if (event.type == SDL_JOYBUTTONDOWN) {
-        return nameButton(event.jbutton.button);
-    }
-    if (event.type == SDL_JOYBUTTONUP) {
-        releaseShoulder(event.jbutton.button);
-    }
-    if (event.type == SDL_QUIT) {
-        // Departure: editor-quit-saves. On a desktop, closing the window (or
-        // Escape) is how a player leaves, and a score already earned must not
-        // go with it: the entry is saved with the name as it stands, then the
-        // game ends. The quit chord still leaves without saving.
-        lastSaveResult = saveHighScore();
-        return NameStep::SavedThenQuit;
-    }
-    return NameStep::GoOn;
-}
-
 bool scoreQualifies()
 {
     const int16_t score = game.rescuePoints;
     return score > qualifyingFloor && score > highScores[highScoreCount - 1].score;
-}
-
-void drawNameBackdrop(SDL_Surface* dst, SDL_Surface*& picture, bool firstPass)
-{
-    SDL_Rect from = firstPass ? fullScreen : underNameBox;
-    SDL_Rect to = from;
-    if (picture == nullptr || SDL_BlitSurface(picture, &from, dst, &to) < 0) {
-        // Departure: editor-backdrop-reload. The picture may be lost (a video
-        // mode change); take it from its file again, releasing the one it replaces.
-        SDL_FreeSurface(picture);
-        picture = loadBmp(editorPicture);
-    }
-    if (!firstPass && picture != nullptr) {
-        SDL_Rect lines = underEditorLines;
-        SDL_Rect at = lines;
-        SDL_BlitSurface(picture, &lines, dst, &at);
-    }
-    boxColor(dst, 8, 146, 192, 166, nameBoxBorder);
-    boxColor(dst, 10, 148, 190, 164, nameBoxInside);
-}
-
-bool enterHighScore(SDL_Surface* dst, EditorNext next)
-{
-    editorNext = next;
-    SDL_Surface* picture = loadBmp(editorPicture);
-    applyFullScreenClip(dst);
-    const bool qualifies = scoreQualifies();
-    if (qualifies) {
-        holdSignals(true); // a signal now saves the entry first (editNameStep)
-        bool firstPass = true;
-        for (;;) {
-            drawNameBackdrop(dst, picture, firstPass);
-            firstPass = false;
-            const NameStep step = editNameStep(dst);
-            if (step != NameStep::GoOn) {
-                // Departure: table-before-replays. The round's replay is kept
-                // only once its entry is: the disk's last space goes to the
-                // table, not to a copy of the round.
-                keepLastRoundReplay();
-            }
-            if (step == NameStep::Quit) {
-                exitToMenu(); // nothing is saved
-            }
-            if (step == NameStep::SavedThenQuit) {
-                SDL_FreeSurface(picture);
-                holdSignals(false);
-                serviceSignal(); // a signal leaves with its own messages
-                exitToMenu();
-            }
-            if (step == NameStep::Saved) {
-                break;
-            }
-        }
-        holdSignals(false); // saved: a signal now simply ends the game
-    }
-    SDL_FreeSurface(picture);
-    return qualifies;
 }

@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-// The game's single thread of control: start-up, the paced main loop, the end
-// of a round and the game-over sequence.
+// The rounds themselves: the paced main loop, one frame of it (runFrame), the
+// end of a round (its overlay, the game-over box, the name editor's turn), and
+// the screen and pictures they need, also for the tools and tests that run the
+// game headless. Start-up and the game from its first picture to its end are
+// shell/run.h; where the title and the table lead, shell/title.h.
 #pragma once
 
 #include "shell/pacing.h"

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "exit/streams.h"
+#include "platform/streams.h"
 #include "shell/run.h"
 
 int main()
 {
-    // Departure: closed-standard-streams (see exit/streams.h).
+    // Departure: closed-standard-streams (see platform/streams.h).
     // Before anything opens a file or a connection.
     openClosedStandardStreams();
     runGame();

@@ -3,23 +3,13 @@
 
 #include "shell/pacing.h"
 
-#include "input/buttons.h"
-#include "input/events.h"
-#include "input/prompt.h"
 #include "input/settings.h"
 #include "platform/clock.h"
-#include "render/font.h"
-#include "render/surfaces.h"
 #include "replay/session.h"
 #include "shell/pumps.h"
 #include "world/world.h"
 
-#include <cstdio>
-#include <cstring>
-
 Uint32 nextFrameDue = 0;
-FrameShow frameShow;
-Watch watch;
 
 Uint32 paceFrameAt(Uint32 now, Uint32 period)
 {
@@ -66,86 +56,7 @@ namespace {
 constexpr uint32_t unseenFramesBetweenLooks = 256;
 constexpr uint32_t headlessFramesBetweenTurns = 4096;
 
-// The watcher's presses, from the live keys and pads (the game's own pumps take
-// the replay's log meanwhile).
-void takeWatcherControls()
-{
-    SDL_Event event;
-    if (watch.show == ReplayShow::Demo) {
-        // Any key, button or click ends the demo; a window closed meanwhile
-        // still closes the game, from the title.
-        while (gamePollEvent(&event) != 0) {
-            switch (event.type) {
-            case SDL_QUIT:
-                SDL_PushEvent(&event);
-                watch.left = true;
-                return;
-            case SDL_KEYDOWN:
-            case SDL_JOYBUTTONDOWN:
-            case SDL_MOUSEBUTTONDOWN:
-                watch.left = true;
-                break;
-            default:
-                break;
-            }
-        }
-        return;
-    }
-    while (nextLiveEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            watch.left = true;
-            return;
-        }
-        const bool down = event.type == SDL_JOYBUTTONDOWN;
-        if (!down && event.type != SDL_JOYBUTTONUP) {
-            continue;
-        }
-        switch (event.jbutton.button) {
-        case ButtonL:
-            watch.leftHeld = down;
-            watch.left = watch.left || (down && watch.rightHeld);
-            watch.paused = down != watch.paused;
-            break;
-        case ButtonR:
-            watch.rightHeld = down;
-            watch.left = watch.left || (down && watch.leftHeld);
-            break;
-        case ButtonB:
-            watch.fast = down;
-            break;
-        case ButtonX:
-            if (down) {
-                frameShow.swapView = !frameShow.swapView;
-            }
-            break;
-        default:
-            if (down) {
-                pressVolume(event.jbutton.button);
-            }
-            break;
-        }
-    }
-}
-
 } // namespace
-
-void drawReplayLabel()
-{
-    if (frameShow.label == nullptr || frameShow.label[0] == '\0') {
-        return;
-    }
-    char text[48];
-    std::snprintf(text, sizeof text, "%s%s%s", frameShow.label, watch.fast ? "  X4" : "",
-                  watch.paused ? "  PAUSED" : "");
-    const int width = static_cast<int>(std::strlen(text)) * fontStyles[StyleSmall].glyphWidth;
-    drawText(screen, (screenWidth - width) / 2, 14, text, -1, StyleSmall);
-    if (watch.show == ReplayShow::Watched) {
-        // What the watcher's buttons do, as the page's line says it there.
-        const std::string controls = replayControlsLine();
-        const int controlsWidth = static_cast<int>(controls.size()) * fontStyles[StyleSmall].glyphWidth;
-        drawText(screen, (screenWidth - controlsWidth) / 2, replayControlsY, controls.c_str(), -1, StyleSmall);
-    }
-}
 
 void paceNextFrame()
 {
@@ -173,17 +84,7 @@ void paceNextFrame()
         }
         return;
     }
-    takeWatcherControls();
-    bool shownPaused = false;
-    while (watch.paused && !watch.left) {
-        if (!shownPaused) {
-            drawReplayLabel();
-            SDL_Flip(screen);
-            shownPaused = true;
-        }
-        gameDelay(idlePollMs);
-        takeWatcherControls();
-    }
+    waitWhileWatcherPaused();
     gameDelay(paceFrame(watch.fast ? framePeriod / 4 : framePeriod));
 }
 
@@ -202,18 +103,6 @@ namespace {
 bool watchedShow()
 {
     return watch.show == ReplayShow::Watched || watch.show == ReplayShow::Demo;
-}
-
-// The box that closes the round shown stays for its score to be read; a leave
-// ends it sooner, and the round still counts as played to its end.
-void holdClosingBox()
-{
-    const Uint32 until = gameTicks() + closingBoxMs;
-    while (!watch.left && gameTicks() < until) {
-        gameDelay(idlePollMs);
-        takeWatcherControls();
-    }
-    watch.left = false;
 }
 
 } // namespace

@@ -1,21 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-// The pause between running frames and how they are shown: the game's own
-// pacing while the player plays, and while a replay plays, its watcher's (four
-// times as fast while B is held, stopped while paused) or none for a check.
+// The pause between running frames: the game's own pacing while the player
+// plays, and while a replay plays, its watcher's (four times as fast while B
+// is held, stopped while paused: screens/watcher.h) or none for a check; and
+// what the main loop asks of a replay between frames, whether it stops and how
+// its rounds end.
 #pragma once
 
-#include "sound/sound.h"
+#include "screens/watcher.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 
 inline constexpr Uint32 framePeriod = 55; // ms; frames are paced two per period
-// A watched round ends on its game-over box, held this long for its score to
-// be read (a film holds its last picture as long).
-inline constexpr Uint32 closingBoxMs = 3000;
 
 extern Uint32 nextFrameDue;
 
@@ -34,50 +33,9 @@ Uint32 framePeriodAtSpeed(int speedPercent, Uint32& carry);
 Uint32 paceFrame(Uint32 period);
 Uint32 paceFrameAt(Uint32 now, Uint32 period);
 
-// How running frames are shown: a replay checked headless draws nothing, and
-// one watched may show the map where the rules look at the scene or the other
-// way round, with its label over the frame.
-struct FrameShow {
-    bool draw = true;
-    bool swapView = false;
-    const char* label = nullptr;
-    // With `draw`, the running frames before this one are not drawn, only
-    // passed as the drawing would (a replay run ahead, silent and at full
-    // speed, to the round it shows).
-    uint32_t seenFrom = 0;
-    // Off for a film: its pictures are read from the screen, never shown.
-    bool flip = true;
-    // Called after every running frame and every round's last frame, drawn or
-    // not: a replay filmed into a picture takes its frames here.
-    void (*shown)() = nullptr;
-};
-extern FrameShow frameShow;
 // Whether the running frame under way is drawn.
 bool frameSeen();
 
-// How a replay is shown: not at all (a check), watched with its controls, as
-// the title's demo, which any press ends, or drawn as fast as it can, silent
-// and without a watcher (filmed into a picture).
-enum class ReplayShow : uint8_t { Headless, Watched, Demo, Filmed };
-
-// What the watcher of the replay being played did, and how far it got.
-struct Watch {
-    ReplayShow show = ReplayShow::Headless;
-    bool left = false;
-    bool paused = false;
-    bool fast = false;
-    bool leftHeld = false;
-    bool rightHeld = false;
-    bool lastRoundClosed = false;
-    bool broken = false;
-    char label[24] = "";
-    // The sound of the round shown, while the rounds before it run silent.
-    SoundOutput heardAs = SoundOutput::Mixer;
-};
-extern Watch watch;
-
-// The label over each frame (REPLAY and whose, or DEMO).
-void drawReplayLabel();
 // The pause between two running frames.
 void paceNextFrame();
 // True when the replay being played has to stop (never while the player plays).

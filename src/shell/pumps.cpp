@@ -6,15 +6,16 @@
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/prompt.h"
 #include "input/settings.h"
-#include "input/settingspage.h"
 #include "platform/clock.h"
 #include "platform/web.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
 #include "replay/session.h"
 #include "scores/scores.h"
+#include "screens/prompt.h"
+#include "screens/scoretable.h"
+#include "screens/settingspage.h"
 #include "sound/sound.h"
 #include "world/world.h"
 
@@ -27,7 +28,6 @@ constexpr int16_t stickDirection[8] = {Up, UpLeft, Left, DownLeft, Down, DownRig
 
 constexpr int lastPlayButton = ButtonVolumeDown;
 constexpr int lastWaitButton = ButtonClick;
-constexpr Uint32 continueSettleMs = 500;
 // B gives the player fish this much extra speed, which wears off frame by
 // frame; only once the last boost has nearly worn off.
 constexpr int16_t boostStart = 16;
@@ -190,18 +190,27 @@ void pressHeldDirectionAgain()
 
 PumpResult pollGameInput()
 {
-    SDL_Event event;
-    while (nextEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            return PumpResult::Quit;
-        }
-        if (isPauseRequest(event)) {
-            pauseRound();
-        } else if (event.type == SDL_JOYBUTTONUP) {
-            releaseShoulder(event.jbutton.button);
-        } else if (event.type == SDL_JOYBUTTONDOWN && playButton(event.jbutton.button) == PumpResult::Quit) {
-            return PumpResult::Quit;
-        }
+    bool quit = false;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                quit = true;
+                return false;
+            }
+            if (isPauseRequest(event)) {
+                pauseRound();
+            } else if (event.type == SDL_JOYBUTTONUP) {
+                releaseShoulder(event.jbutton.button);
+            } else if (event.type == SDL_JOYBUTTONDOWN && playButton(event.jbutton.button) == PumpResult::Quit) {
+                quit = true;
+                return false;
+            }
+            return true;
+        },
+        [] { return false; }); // every event waiting, then the frame goes on
+    if (quit) {
+        return PumpResult::Quit;
     }
     pressHeldDirectionAgain();
     return PumpResult::GoOn;
@@ -211,32 +220,45 @@ PumpResult waitForButton(bool nameFirst)
 {
     int count = 0;
     bool nameAsked = false;
-    for (;;) {
-        if (signalPending()) {
-            serviceSignal();         // leaves the program unless signals are held...
-            return PumpResult::Quit; // ...by the game-over box of an earned score: the editor saves it
-        }
-        SDL_Event event;
-        if (!nextEvent(&event)) {
+    bool signalled = false;
+    bool quit = false;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                quit = true;
+                return false;
+            }
+            if (event.type == SDL_JOYBUTTONUP) {
+                releaseShoulder(event.jbutton.button);
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
+                const WaitOutcome outcome = waitButton(event.jbutton.button, nameFirst);
+                if (outcome == WaitOutcome::Quit) {
+                    quit = true;
+                    return false;
+                }
+                nameAsked = nameAsked || outcome == WaitOutcome::NameFirst;
+                count += outcome != WaitOutcome::GoOn;
+            }
+            return true;
+        },
+        [&] {
             if (count > 0) {
-                break;
+                return false;
             }
             restAfterEmptyPoll();
-            continue;
-        }
-        if (event.type == SDL_QUIT) {
-            return PumpResult::Quit;
-        }
-        if (event.type == SDL_JOYBUTTONUP) {
-            releaseShoulder(event.jbutton.button);
-        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
-            const WaitOutcome outcome = waitButton(event.jbutton.button, nameFirst);
-            if (outcome == WaitOutcome::Quit) {
-                return PumpResult::Quit;
-            }
-            nameAsked = nameAsked || outcome == WaitOutcome::NameFirst;
-            count += outcome != WaitOutcome::GoOn;
-        }
+            return true;
+        },
+        [&] {
+            signalled = signalPending();
+            return !signalled;
+        });
+    if (signalled) {
+        serviceSignal();         // leaves the program unless signals are held...
+        return PumpResult::Quit; // ...by the game-over box of an earned score: the editor saves it
+    }
+    if (quit) {
+        return PumpResult::Quit;
     }
     // Let a button that is still bouncing or held settle, then forget whatever
     // came meanwhile. A replay's log holds only the presses taken, so it has
@@ -252,92 +274,55 @@ TitleChoice waitForTitleButton(Uint32 idleMs)
 {
     const Uint32 since = gameTicks();
     int count = 0;
-    for (;;) {
-        SDL_Event event;
-        if (!nextEvent(&event)) {
+    TitleChoice choice = TitleChoice::Play;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                choice = TitleChoice::Quit;
+                return false;
+            }
+            if (event.type == SDL_JOYBUTTONUP) {
+                releaseShoulder(event.jbutton.button);
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonY) {
+                gameDelay(continueSettleMs);
+                drainEvents();
+                choice = TitleChoice::Table;
+                return false;
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonSelect) {
+                choice = TitleChoice::Settings; // Departure: settings-page (Select went on before)
+                return false;
+            } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
+                const WaitOutcome outcome = waitButton(event.jbutton.button, false);
+                if (outcome == WaitOutcome::Quit) {
+                    choice = TitleChoice::Quit;
+                    return false;
+                }
+                count += outcome == WaitOutcome::Continue;
+            }
+            return true;
+        },
+        [&] {
             if (count > 0) {
-                break;
+                return false; // a continue: the round begins
             }
             if (gameTicks() - since >= idleMs) {
-                return TitleChoice::Idle;
+                choice = TitleChoice::Idle;
+                return false;
             }
             if (webTakeWatchRequest()) {
-                return TitleChoice::WatchGiven;
+                choice = TitleChoice::WatchGiven;
+                return false;
             }
             restAfterEmptyPoll();
-            continue;
-        }
-        if (event.type == SDL_QUIT) {
-            return TitleChoice::Quit;
-        }
-        if (event.type == SDL_JOYBUTTONUP) {
-            releaseShoulder(event.jbutton.button);
-        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonY) {
-            gameDelay(continueSettleMs);
-            drainEvents();
-            return TitleChoice::Table;
-        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == ButtonSelect) {
-            return TitleChoice::Settings; // Departure: settings-page (Select went on before)
-        } else if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button <= lastWaitButton) {
-            const WaitOutcome outcome = waitButton(event.jbutton.button, false);
-            if (outcome == WaitOutcome::Quit) {
-                return TitleChoice::Quit;
-            }
-            count += outcome == WaitOutcome::Continue;
-        }
+            return true;
+        });
+    if (choice != TitleChoice::Play) {
+        return choice;
     }
     gameDelay(continueSettleMs);
     drainEvents();
     return TitleChoice::Play;
-}
-
-TableChoice waitForTableButton()
-{
-    for (;;) {
-        SDL_Event event;
-        if (!nextEvent(&event)) {
-            if (webTakeWatchRequest()) {
-                return TableChoice::WatchGiven;
-            }
-            restAfterEmptyPoll();
-            continue;
-        }
-        if (event.type == SDL_QUIT) {
-            return TableChoice::Quit;
-        }
-        if (event.type == SDL_JOYBUTTONUP) {
-            releaseShoulder(event.jbutton.button);
-            continue;
-        }
-        if (event.type != SDL_JOYBUTTONDOWN) {
-            continue;
-        }
-        switch (event.jbutton.button) {
-        case ButtonUp:
-            return TableChoice::Up;
-        case ButtonDown:
-            return TableChoice::Down;
-        case ButtonA:
-            return TableChoice::Watch;
-        case ButtonStart:
-        case ButtonSelect:
-        case ButtonB:
-        case ButtonY:
-        case ButtonClick:
-            gameDelay(continueSettleMs);
-            drainEvents();
-            return TableChoice::GoOn;
-        case ButtonL:
-        case ButtonR:
-            if (pressShoulder(event.jbutton.button)) {
-                return TableChoice::Quit;
-            }
-            continue;
-        default:
-            pressVolume(event.jbutton.button);
-            continue;
-        }
-    }
 }
 
 void waitOrQuit()
@@ -354,7 +339,7 @@ PumpResult showHelpScreens()
 {
     applyFullClip();
     showPicture(screen, "bmp/help.bmp");
-    // Departure: key-prompts (see input/prompt.h).
+    // Departure: key-prompts (see screens/prompt.h).
     drawHelpBoostLine();
     drawPicturePrompt(PicturePrompt::Help);
     if (waitForButton() == PumpResult::Quit) {

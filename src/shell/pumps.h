@@ -37,12 +37,6 @@ void waitOrQuit();
 enum class TitleChoice : uint8_t { Play, Quit, Table, Idle, WatchGiven, Settings };
 TitleChoice waitForTitleButton(Uint32 idleMs);
 
-// One press at the high-score table: the stick up or down picks an entry, A
-// watches it, a continue button goes on, a quit quits; WatchGiven as at the
-// title.
-enum class TableChoice : uint8_t { GoOn, Quit, Up, Down, Watch, WatchGiven };
-TableChoice waitForTableButton();
-
 // The two help pages and the high-score table, each followed by a wait; Quit
 // as soon as the player quits on one of them.
 PumpResult showHelpScreens();

@@ -4,39 +4,21 @@
 #include "shell/replays.h"
 
 #include "data/loaders.h"
-#include "exit/exit.h"
-#include "input/buttons.h"
-#include "input/events.h"
-#include "input/prompt.h"
-#include "input/settingspage.h"
 #include "platform/web.h"
-#include "render/font.h"
-#include "render/picture.h"
-#include "render/surfaces.h"
 #include "replay/file.h"
 #include "replay/session.h"
-#include "scores/keptreplays.h"
 #include "scores/scores.h"
 #include "shell/game.h"
 #include "shell/pacing.h"
-#include "shell/pumps.h"
 #include "sound/sound.h"
 #include "world/random.h"
 #include "world/step.h"
 #include "world/world.h"
 
-#include <SDL_gfxPrimitives.h>
-
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-// The title left alone this long plays a replay.
-constexpr Uint32 attractAfterMs = 20000;
-// The demo round the game ships with, recorded by the project's own automated
-// player on the shipped world.
-constexpr const char* shippedDemo = "bmp/demo.swr";
 
 void placeWorldFrom(unsigned seed)
 {
@@ -51,25 +33,6 @@ void takeOpeningFlags(uint8_t flags)
     game.mapView = static_cast<int16_t>((flags & openingMapView) != 0);
     game.leftHeld = static_cast<int16_t>((flags & openingLeftHeld) != 0);
     game.rightHeld = static_cast<int16_t>((flags & openingRightHeld) != 0);
-}
-
-// Plays a kept or shipped replay file; false (with one line on stderr) when it cannot.
-bool watchReplayFile(const char* path, ReplayShow show, const char* label)
-{
-    Replay replay;
-    char why[160];
-    if (!readReplayFile(path, replay, why, sizeof why) || !replayFitsWorld(replay, why, sizeof why)) {
-        std::fprintf(stderr, "Replay %s not played: %s\n", path, why);
-        return false;
-    }
-    char text[sizeof watch.label];
-    std::snprintf(text, sizeof text, label, replay.header.name);
-    ReplayOutcome outcome;
-    if (!showLastRound(replay, show, text, outcome, why, sizeof why)) {
-        std::fprintf(stderr, "Replay %s not played: %s\n", path, why);
-        return false;
-    }
-    return true;
 }
 
 // The running frame where the round under way began, as the check ahead
@@ -88,8 +51,32 @@ void noteRoundStart()
     roundStarts.lastFrameCount = game.frameCount;
 }
 
-// A replay file the player gave the browser page: checked as shoalward-replay
-// checks one while it is watched, with the verdict in the page's line.
+} // namespace
+
+uint8_t openingFlags()
+{
+    return static_cast<uint8_t>((game.mapView != 0 ? openingMapView : 0) | (game.leftHeld != 0 ? openingLeftHeld : 0) |
+                                (game.rightHeld != 0 ? openingRightHeld : 0));
+}
+
+bool watchReplayFile(const char* path, ReplayShow show, const char* label)
+{
+    Replay replay;
+    char why[160];
+    if (!readReplayFile(path, replay, why, sizeof why) || !replayFitsWorld(replay, why, sizeof why)) {
+        std::fprintf(stderr, "Replay %s not played: %s\n", path, why);
+        return false;
+    }
+    char text[sizeof watch.label];
+    std::snprintf(text, sizeof text, label, replay.header.name);
+    ReplayOutcome outcome;
+    if (!showLastRound(replay, show, text, outcome, why, sizeof why)) {
+        std::fprintf(stderr, "Replay %s not played: %s\n", path, why);
+        return false;
+    }
+    return true;
+}
+
 void watchGivenReplay()
 {
     Replay replay;
@@ -130,82 +117,10 @@ void watchGivenReplay()
     webSay(line);
 }
 
-// The live session as the opening screens left it, placed again after a replay
-// played over it: nothing but the world's placement and the flags had moved.
 void restoreOpeningSession(uint8_t flags)
 {
     placeWorldFrom(sessionSeed());
     takeOpeningFlags(flags);
-}
-
-// The best kept replay, else the shipped demo; nothing when neither plays.
-void playAttractRound()
-{
-    const uint8_t flags = openingFlags();
-    bool played = false;
-    for (const ScoreEntry& entry : highScores) {
-        if (!played && entryHasReplay(entry)) {
-            char path[300];
-            entryReplayPath(entry, path, sizeof path);
-            played = watchReplayFile(path, ReplayShow::Demo, "DEMO  %s");
-        }
-    }
-    if (!played) {
-        watchReplayFile(shippedDemo, ReplayShow::Demo, "DEMO");
-    }
-    restoreOpeningSession(flags);
-}
-
-} // namespace
-
-void drawTitle()
-{
-    showPicture(screen, "bmp/shoalward.bmp"); // it names Y for the table
-    drawPicturePrompt(PicturePrompt::Title);  // Departure: key-prompts
-    drawPictureLine(PicturePrompt::TitleTable, tablePrompt());
-    drawSettingsPrompt(); // Departure: settings-page
-}
-
-// The entries with a replay get a mark; the one picked a frame, and the help
-// line says what A does. (Boxes and rectangles only: the browser's drawing
-// library has no more.)
-void drawTableMarks(int picked)
-{
-    constexpr Uint32 white = 0xFFFFFFFF;
-    for (int i = 0; i < highScoreCount; ++i) {
-        if (entryHasReplay(highScores[i])) {
-            const Sint16 y = static_cast<Sint16>(47 + 15 * i);
-            boxColor(screen, 42, static_cast<Sint16>(y + 1), 47, static_cast<Sint16>(y + 6), white);
-        }
-    }
-    if (picked >= 0) {
-        const Sint16 y = static_cast<Sint16>(45 + 15 * picked);
-        rectangleColor(screen, tableFrameLeft, y, tableFrameRight, static_cast<Sint16>(y + 12), white);
-        const PromptSource source = promptSource();
-        drawPictureLine(PicturePrompt::Table,
-                        promptName(ButtonA, source) + " WATCH  " + promptName(ButtonStart, source) + " GO ON");
-    }
-    SDL_Flip(screen);
-}
-
-namespace {
-
-int nextEntryWithReplay(int from, int step)
-{
-    for (int i = from + step; i >= 0 && i < highScoreCount; i += step) {
-        if (entryHasReplay(highScores[i])) {
-            return i;
-        }
-    }
-    return from;
-}
-
-} // namespace
-
-uint8_t openingFlags()
-{
-    return static_cast<uint8_t>((game.mapView != 0 ? openingMapView : 0) | (game.leftHeld != 0 ? openingLeftHeld : 0) |
-                                (game.rightHeld != 0 ? openingRightHeld : 0));
 }
 
 ReplayOutcome playReplay(const Replay& replay, ReplayShow show, const char* label, uint32_t showFrom)
@@ -316,78 +231,4 @@ bool replayDisagreement(const Replay& replay, const ReplayOutcome& outcome, char
         break;
     }
     return false;
-}
-
-void waitAtTitle()
-{
-    for (;;) {
-        drawTitle();
-        playSound(SoundSting, 1);
-        switch (waitForTitleButton(attractAfterMs)) {
-        case TitleChoice::Play:
-            return;
-        case TitleChoice::Quit:
-            exitToMenu();
-        case TitleChoice::Table: {
-            const uint8_t flags = openingFlags();
-            const bool quit = !browseHighScores();
-            restoreOpeningSession(flags);
-            if (quit) {
-                exitToMenu();
-            }
-            break;
-        }
-        case TitleChoice::Settings:
-            if (!runSettingsPage()) {
-                exitToMenu();
-            }
-            break;
-        case TitleChoice::Idle:
-            playAttractRound();
-            break;
-        case TitleChoice::WatchGiven: {
-            const uint8_t flags = openingFlags();
-            watchGivenReplay();
-            restoreOpeningSession(flags);
-            drainEvents();
-            break;
-        }
-        }
-    }
-}
-
-bool browseHighScores(SaveResult save)
-{
-    int picked = entryHasReplay(highScores[0]) ? 0 : nextEntryWithReplay(0, 1);
-    picked = entryHasReplay(highScores[picked]) ? picked : -1;
-    for (;;) {
-        showHighScores(screen);
-        showSaveFailure(screen, save);
-        drawTableMarks(picked);
-        switch (waitForTableButton()) {
-        case TableChoice::GoOn:
-            return true;
-        case TableChoice::Quit:
-            return false;
-        case TableChoice::Up:
-            picked = picked < 0 ? picked : nextEntryWithReplay(picked, -1);
-            break;
-        case TableChoice::Down:
-            picked = picked < 0 ? picked : nextEntryWithReplay(picked, 1);
-            break;
-        case TableChoice::Watch:
-            if (picked < 0) {
-                return true; // nothing to watch: A goes on, as it always did here
-            }
-            char path[300];
-            entryReplayPath(highScores[picked], path, sizeof path);
-            watchReplayFile(path, ReplayShow::Watched, "REPLAY %s");
-            drainEvents();
-            break;
-        case TableChoice::WatchGiven:
-            watchGivenReplay();
-            drainEvents();
-            break;
-        }
-    }
 }

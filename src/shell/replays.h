@@ -53,18 +53,13 @@ bool replayResultMatches(const Replay& replay, const ReplayOutcome& outcome);
 // (false when it played to its header's result, or its watcher left it).
 bool replayDisagreement(const Replay& replay, const ReplayOutcome& outcome, char* why, size_t size);
 
-// --- Screens -----------------------------------------------------------------
-
-// The title picture's wait: any continue button goes on; Y shows the table of
-// best rounds, whose replays can be watched; left alone for 20 s, the title
-// plays the best kept replay or the demo the game ships with.
-void waitAtTitle();
-// The title: its picture with the prompts of the bindings in force over it.
-void drawTitle();
-// Over the table just shown: the marks of the entries with a replay, and for
-// entry `picked` (-1 for none) its frame and the line of what A does.
-void drawTableMarks(int picked);
-// The high-score table, where the stick picks an entry with a replay and A
-// watches it, with the line of a save that failed; true on a continue
-// button, false on a quit.
-bool browseHighScores(SaveResult save = SaveResult::Saved);
+// Plays a kept or shipped replay file, its last round shown as `show` with
+// `label` (its "%s" the replay's name); false (with one line on stderr) when
+// it cannot.
+bool watchReplayFile(const char* path, ReplayShow show, const char* label);
+// A replay file the player gave the browser page: checked as shoalward-replay
+// checks one while it is watched, with the verdict in the page's line.
+void watchGivenReplay();
+// The live session as the opening screens left it, placed again after a replay
+// played over it: nothing but the world's placement and the flags had moved.
+void restoreOpeningSession(uint8_t flags);

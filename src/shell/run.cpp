@@ -5,13 +5,11 @@
 
 #include "data/loaders.h"
 #include "data/soundlist.h"
-#include "exit/display.h"
 #include "exit/exit.h"
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/prompt.h"
 #include "input/settings.h"
-#include "input/settingspage.h"
+#include "platform/display.h"
 #include "platform/web.h"
 #include "render/font.h"
 #include "render/hud.h"
@@ -19,9 +17,13 @@
 #include "render/surfaces.h"
 #include "replay/session.h"
 #include "scores/scores.h"
+#include "screens/nameeditor.h"
+#include "screens/prompt.h"
+#include "screens/settingspage.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
 #include "shell/replays.h"
+#include "shell/title.h"
 #include "sound/sound.h"
 #include "world/random.h"
 #include "world/step.h"
@@ -61,7 +63,7 @@ void startUp()
         std::fputs("Init err: no display found.\n", stderr);
         exitProgram(ExitStatus::Failed);
     }
-    catchLostDisplay();
+    catchLostDisplay([] { exitProgram(ExitStatus::Failed); });
     openGameScreen();
     if (settings.fullScreen && mayGoFullScreen()) {
         screenIsFull = SDL_WM_ToggleFullScreen(screen) != 0;
@@ -86,7 +88,7 @@ void startUp()
     game.rescuePoints = 0;
 
     showPicture(screen, "bmp/brand.bmp");
-    // Departure: key-prompts (see input/prompt.h).
+    // Departure: key-prompts (see screens/prompt.h).
     drawPicturePrompt(PicturePrompt::Brand);
     playSound(SoundJingle, 0);
     webFirstPictureShown();

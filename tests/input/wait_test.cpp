@@ -6,6 +6,7 @@
 #include "input/events.h"
 #include "render/font.h"
 #include "scores/scores.h"
+#include "screens/nameeditor.h"
 #include "shell/game.h"
 #include "shell/pumps.h"
 #include "sound/sound.h"

@@ -17,6 +17,7 @@
 #include "shell/pacing.h"
 #include "shell/pumps.h"
 #include "shell/replays.h"
+#include "shell/title.h"
 #include "sound/sound.h"
 #include "support/fixtures.h"
 #include "world/random.h"

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: MIT
 
 #include "input/buttons.h"
-#include "input/prompt.h"
 #include "input/settings.h"
 #include "render/font.h"
 #include "scores/scores.h"
+#include "screens/nameeditor.h"
+#include "screens/prompt.h"
 #include "sound/sound.h"
 #include "support/fixtures.h"
 #include "support/harness.h"

@@ -13,6 +13,8 @@
 #include "scores/entries.h"
 #include "scores/keptreplays.h"
 #include "scores/scores.h"
+#include "screens/nameeditor.h"
+#include "screens/scoretable.h"
 #include "shell/game.h"
 #include "shell/pacing.h"
 #include "support/fixtures.h"

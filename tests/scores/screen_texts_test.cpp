@@ -5,13 +5,16 @@
 // it, with the shipped bindings and with every button the screens name bound
 // to a key of the longest names; the table's texts stay inside its box.
 #include "input/buttons.h"
-#include "input/prompt.h"
 #include "input/settings.h"
-#include "input/settingspage.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "scores/scores.h"
 #include "scores/speedmarks.h"
+#include "screens/browser.h"
+#include "screens/nameeditor.h"
+#include "screens/prompt.h"
+#include "screens/scoretable.h"
+#include "screens/settingspage.h"
 #include "shell/replays.h"
 #include "support/fixtures.h"
 #include "support/harness.h"

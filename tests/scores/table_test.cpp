@@ -5,6 +5,8 @@
 #include "scores/entries.h"
 #include "scores/scores.h"
 #include "scores/speedmarks.h"
+#include "screens/nameeditor.h"
+#include "screens/scoretable.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 

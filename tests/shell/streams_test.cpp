@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // The standard streams the game makes safe first thing in main.
-#include "exit/streams.h"
+#include "platform/streams.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

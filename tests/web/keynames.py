@@ -26,11 +26,11 @@ from browser import Browser, Failure, read_bmp, read_picture, run_main, serve  #
 PAGE, RUNTIME = sys.argv[1:3]
 SCALE = float(os.environ.get('WEB_DEADLINE_SCALE', '1'))
 
-PAGE_COLOUR = (5, 19, 38)  # the settings page's background (src/input/settingspage.cpp)
+PAGE_COLOUR = (5, 19, 38)  # the settings page's background (src/screens/settingspage.cpp)
 KEY_COLOUR = (255, 85, 213)
 GLYPHS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -'  # the small font's cells in atlas order
 CELL = 8
-COLUMN_CHARS = 9  # controlsColumnChars, src/input/settingspage.h
+COLUMN_CHARS = 9  # controlsColumnChars, src/screens/settingspage.h
 KEY_2_CELL = (164, 16)  # the second key of the first row ("UP"): controlsColumnX[2], row 0
 
 # The key as DevTools sends it (key, code, the virtual key number the page's

@@ -9,8 +9,8 @@
 #include "ocean.h"
 #include "shapes.h"
 
-#include "input/prompt.h"
 #include "render/font.h"
+#include "screens/prompt.h"
 
 #include <cmath>
 #include <cstring>
@@ -228,7 +228,7 @@ SDL_Surface* drawHelp(const ScreenParts& parts)
     paste(s, parts.atlas, SDL_Rect{331, 32, 8, 8}, 16, lineTops[8] - 2, 2, false);
     paste(s, parts.atlas, SDL_Rect{321, 32, 8, 8}, 16, lineTops[10] + 2, 2, false);
     // Boost comes last: it is what takes a round onto the table. Its line
-    // names the key bound to B, so the game draws it (input/prompt.h); here
+    // names the key bound to B, so the game draws it (screens/prompt.h); here
     // only the player fish with the streaks of a boost behind it.
     sprite(s, parts, spriteOf(KindPlayerFish, PoseSide), 0, 26, helpBoostTop - 3);
     for (int streak = 0; streak < 3; ++streak) {
@@ -249,7 +249,7 @@ SDL_Surface* drawControls(const ScreenParts& parts)
     const int buttonX = margin;
     // The keys' column (x controlsKeyX, a cell clear of the longest button,
     // "VOL DOWN") and its heading are the game's to draw, from the bindings in
-    // force (input/prompt.h): only the rows' bands are here.
+    // force (screens/prompt.h): only the rows' bands are here.
     // Actions end at the right margin, leaving the keys room for their "OR"s.
     const int actionEnd = W - margin;
     text(s, buttonX, 33, "BUTTON", 4);

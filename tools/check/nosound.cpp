@@ -5,9 +5,9 @@
 // rule reads back what an effect did, so here they play nowhere. The volume
 // buttons in a replay's log move nothing either: the check keeps the volume
 // it starts with, which keeps the settings unwritten.
-#include "check/standin.h"
 #include "data/soundlist.h"
 #include "sound/sound.h"
+#include "standin.h"
 
 int volume = loadVolume;
 // Whatever a watcher sets it to, nothing here plays.

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "check/verdict.h"
+#include "verdict.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "input/settingspage.h"
+#include "screens/settingspage.h"
 
 #include "input/buttons.h"
 #include "input/events.h"
-#include "input/prompt.h"
 #include "input/rebind.h"
 #include "input/settings.h"
 #include "platform/clock.h"
@@ -14,6 +13,7 @@
 #include "render/hud.h"
 #include "render/picture.h"
 #include "render/surfaces.h"
+#include "screens/prompt.h"
 #include "sound/sound.h"
 
 #include <SDL_gfxPrimitives.h>
@@ -67,62 +67,83 @@ std::string line; // what the last change did, for one line at the bottom
 // A page event: a console button, back (B or Escape) or the window closed.
 enum class PageInput : uint8_t { None, Up, Down, Left, Right, Choose, Back, Quit, Other };
 
-PageInput nextPageInput()
+// Escape leaves the game everywhere else: here it is the way back, so it is
+// taken before the keyboard layer makes it the quit. True when an Escape press
+// stands first in the queue (taken); a release there is taken and dropped.
+bool escapeFirst()
 {
     for (;;) {
-        // Escape leaves the game everywhere else: here it is the way back, so
-        // it is taken before the keyboard layer makes it the quit.
 #ifdef __EMSCRIPTEN__
         // The browser's SDL cannot peek at its queue (asked to, it threw and
         // the page stopped taking keys): the page looks at it itself.
-        if (const int escape = webFirstEventIsEscape(); escape != 0) {
-            SDL_Event taken;
-            gamePollEvent(&taken);
-            if (escape == 1) {
-                return PageInput::Back;
-            }
-            continue;
+        const int escape = webFirstEventIsEscape();
+        if (escape == 0) {
+            return false;
+        }
+        SDL_Event taken;
+        gamePollEvent(&taken);
+        if (escape == 1) {
+            return true;
         }
 #else
         SDL_Event peeked;
         SDL_PumpEvents();
-        if (SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
-            (peeked.type == SDL_KEYDOWN || peeked.type == SDL_KEYUP) && peeked.key.keysym.sym == SDLK_ESCAPE) {
-            SDL_PeepEvents(&peeked, 1, SDL_GETEVENT, SDL_ALLEVENTS);
-            if (peeked.type == SDL_KEYDOWN) {
-                return PageInput::Back;
-            }
-            continue;
+        if (SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) != 1 ||
+            (peeked.type != SDL_KEYDOWN && peeked.type != SDL_KEYUP) || peeked.key.keysym.sym != SDLK_ESCAPE) {
+            return false;
+        }
+        SDL_PeepEvents(&peeked, 1, SDL_GETEVENT, SDL_ALLEVENTS);
+        if (peeked.type == SDL_KEYDOWN) {
+            return true;
         }
 #endif
-        SDL_Event event;
-        if (!nextEvent(&event)) {
-            restAfterEmptyPoll();
-            continue;
-        }
-        if (event.type == SDL_QUIT) {
-            return PageInput::Quit;
-        }
-        if (event.type != SDL_JOYBUTTONDOWN) {
-            continue;
-        }
-        switch (event.jbutton.button) {
-        case ButtonUp:
-            return PageInput::Up;
-        case ButtonDown:
-            return PageInput::Down;
-        case ButtonLeft:
-            return PageInput::Left;
-        case ButtonRight:
-            return PageInput::Right;
-        case ButtonA:
-            return PageInput::Choose;
-        case ButtonB:
-            return PageInput::Back;
-        default:
-            return PageInput::Other;
-        }
     }
+}
+
+PageInput nextPageInput()
+{
+    PageInput input = PageInput::Back;
+    pollEvents(
+        nextEvent,
+        [&](const SDL_Event& event) {
+            if (event.type == SDL_QUIT) {
+                input = PageInput::Quit;
+                return false;
+            }
+            if (event.type != SDL_JOYBUTTONDOWN) {
+                return true;
+            }
+            switch (event.jbutton.button) {
+            case ButtonUp:
+                input = PageInput::Up;
+                break;
+            case ButtonDown:
+                input = PageInput::Down;
+                break;
+            case ButtonLeft:
+                input = PageInput::Left;
+                break;
+            case ButtonRight:
+                input = PageInput::Right;
+                break;
+            case ButtonA:
+                input = PageInput::Choose;
+                break;
+            case ButtonB:
+                input = PageInput::Back;
+                break;
+            default:
+                input = PageInput::Other;
+                break;
+            }
+            return false;
+        },
+        [] {
+            restAfterEmptyPoll();
+            return true;
+        },
+        [] { return !escapeFirst(); }); // an Escape press: back, input's first value
+    return input;
 }
 
 void text(int column, int row, const std::string& s)
@@ -323,29 +344,33 @@ const char* padButtonName(int padButton)
 Capture captureBinding(Uint32 timeoutMs)
 {
     const Uint32 since = gameTicks();
-    for (;;) {
-        SDL_Event event;
-        if (gamePollEvent(&event) == 0) {
-            if (gameTicks() - since >= timeoutMs) {
-                return {Captured::TimedOut, 0};
-            }
-            gameDelay(idlePollMs);
-            continue;
-        }
-        switch (event.type) {
-        case SDL_QUIT:
-            return {Captured::Quit, 0};
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                return {Captured::Cancelled, 0};
-            }
-            return {Captured::Key, event.key.keysym.sym};
-        case SDL_JOYBUTTONDOWN:
-            return {Captured::PadButton, event.jbutton.button};
-        default:
-            break;
-        }
-    }
+    Capture capture = {Captured::TimedOut, 0};
+    // The raw queue: the key or pad button itself, before any layer reads it.
+    pollEvents([](SDL_Event* event) { return gamePollEvent(event) != 0; },
+               [&](const SDL_Event& event) {
+                   switch (event.type) {
+                   case SDL_QUIT:
+                       capture = {Captured::Quit, 0};
+                       return false;
+                   case SDL_KEYDOWN:
+                       capture = event.key.keysym.sym == SDLK_ESCAPE ? Capture{Captured::Cancelled, 0}
+                                                                     : Capture{Captured::Key, event.key.keysym.sym};
+                       return false;
+                   case SDL_JOYBUTTONDOWN:
+                       capture = {Captured::PadButton, event.jbutton.button};
+                       return false;
+                   default:
+                       return true;
+                   }
+               },
+               [&] {
+                   if (gameTicks() - since >= timeoutMs) {
+                       return false;
+                   }
+                   gameDelay(idlePollMs);
+                   return true;
+               });
+    return capture;
 }
 
 const char* applyCapture(const Capture& capture, int button, int slot)

@@ -5,8 +5,8 @@
 // the bindings in force give.
 #include "input/buttons.h"
 #include "input/padbuttons.h"
-#include "input/prompt.h"
 #include "input/settings.h"
+#include "screens/prompt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "shell/replaysend.h"
+#include "send.h"
 
 #include <cstdio>
 

@@ -7,29 +7,11 @@
 // is drawn over them.
 #pragma once
 
+#include "input/promptsource.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-// What the player presses: decides the words of the prompts.
-enum class PromptSource : uint8_t { Keys, Pad, Buttons };
-
-// The source the prompts name: the last one the player used, at first the pad
-// when one is in use, else the keys (the console and the page's touch
-// controls: their own buttons).
-PromptSource promptSource();
-// A key or a pad press came: the prompts from now on name that source.
-void notePromptSource(PromptSource source);
-// The page shows its touch controls (or stops): on the browser, the prompts
-// then name the on-screen buttons.
-void useTouchPrompts(bool on);
-
-// How the player knows console button `button` through `source`: "ENTER",
-// "START", "KP 5". A button with no key bound falls back on its pad button,
-// then on the console's name.
-std::string promptName(int button, PromptSource source);
-// "PRESS " and that name, through the source in use.
-std::string pressPrompt(int button);
 
 // The pictures' lines that name a button, which the game's own line covers:
 // the continue prompts, and the title's line of the best rounds.

@@ -7,10 +7,10 @@
 // it (SIGTERM, SIGKILL for a round past its budget) ends it at once, and
 // nothing is ever pending. Every fatal end the loaders take (a world file
 // that does not load) is the host's world, not the round: an internal error.
-#include "check/standin.h"
-#include "check/verdict.h"
 #include "exit/exit.h"
 #include "platform/clock.h"
+#include "standin.h"
+#include "verdict.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "exit/display.h"
+#include "platform/display.h"
+
+#include <SDL.h>
 
 #include <cstdio>
+
+bool screenIsFull = false;
 
 bool mayGoFullScreen()
 {
@@ -21,15 +25,33 @@ bool mayGoFullScreen()
     return false;
 }
 
+bool toggleFullScreen()
+{
+    if ((screenIsFull || mayGoFullScreen()) && SDL_WM_ToggleFullScreen(SDL_GetVideoSurface()) != 0) {
+        screenIsFull = !screenIsFull;
+        return true;
+    }
+    return false;
+}
+
+void presentScreenAgain()
+{
+    // The video surface is the game's screen, the one SDL_SetVideoMode made.
+    if (SDL_Surface* shown = SDL_GetVideoSurface(); shown != nullptr) {
+        SDL_Flip(shown);
+    }
+}
+
 #if SHOALWARD_X11
 
-#include "exit/exit.h"
-
 #include <X11/Xlib.h>
+
+#include <cstdlib>
 
 namespace {
 
 bool redirectRefused = false;
+void (*leaveOnLostDisplay)() = nullptr;
 
 int noteRefusedRedirect(Display*, XErrorEvent* error)
 {
@@ -45,13 +67,15 @@ int noteRefusedRedirect(Display*, XErrorEvent* error)
 int onLostDisplay(Display*)
 {
     std::fputs("Display lost: the X server went away.\n", stderr);
-    exitProgram(ExitStatus::Failed);
+    leaveOnLostDisplay();
+    std::_Exit(1); // the way out given never comes back; this is only its backstop
 }
 
 } // namespace
 
-void catchLostDisplay()
+void catchLostDisplay(void (*leave)())
 {
+    leaveOnLostDisplay = leave;
     // SDL's X11 driver and the game share the one libX11 of the process, so the
     // handler set here is the one Xlib calls for SDL's connection.
     XSetIOErrorHandler(onLostDisplay);

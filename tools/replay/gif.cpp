@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "shell/replaygif.h"
+#include "gif.h"
 
 #include "render/surfaces.h"
 #include "replay/session.h"

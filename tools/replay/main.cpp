@@ -17,12 +17,12 @@
 #include "exit/exit.h"
 #include "replay/file.h"
 #include "replay/folders.h"
+#include "send.h"
 #include "shell/game.h"
 #include "shell/replays.h"
-#include "shell/replaysend.h"
 #include "shell/run.h"
 #if SHOALWARD_GIF
-#include "shell/replaygif.h"
+#include "gif.h"
 #endif
 #include "sound/sound.h"
 #include "world/world.h"

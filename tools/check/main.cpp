@@ -15,13 +15,13 @@
 // are taken from the folder the command was started in.
 //
 // Nothing here draws, sounds or waits: it links no SDL, mixer or X library.
-#include "check/standin.h"
-#include "check/verdict.h"
 #include "replay/digest.h"
 #include "replay/file.h"
 #include "replay/folders.h"
 #include "shell/pacing.h"
 #include "shell/replays.h"
+#include "standin.h"
+#include "verdict.h"
 
 #include <unistd.h>
 

@@ -5,14 +5,15 @@
 // pictures and the table: here that draws nothing, as the rules read nothing
 // of the screen. Every frame of a check is headless (frameShow.draw is off),
 // so the scene, the map, the boxes and the flip are never reached.
-#include "check/standin.h"
 #include "input/keyboard.h"
-#include "input/prompt.h"
+#include "platform/display.h"
 #include "render/font.h"
 #include "render/hud.h"
 #include "render/picture.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
+#include "screens/prompt.h"
+#include "standin.h"
 
 #include <SDL.h>
 #include <SDL_gfxPrimitives.h>

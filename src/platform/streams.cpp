@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The SHOALWARD developers
 // SPDX-License-Identifier: MIT
 
-#include "exit/streams.h"
+#include "platform/streams.h"
 
 #include <fcntl.h>
 #include <unistd.h>

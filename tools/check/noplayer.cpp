@@ -5,10 +5,12 @@
 // replays belong to a player at the screen. A replay never writes the table
 // and never names an entry: its log only says that the editor ran. The help
 // pages a replay opens end with the table, which a check shows nowhere.
-#include "check/standin.h"
-#include "input/settingspage.h"
 #include "scores/keptreplays.h"
 #include "scores/scores.h"
+#include "screens/nameeditor.h"
+#include "screens/scoretable.h"
+#include "screens/settingspage.h"
+#include "standin.h"
 
 // The round just finished, as finishRound fills it; nothing else of the table
 // is kept in a check, so no entry has a replay and nothing is saved.
