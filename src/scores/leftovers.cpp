@@ -124,11 +124,6 @@ void removeStaleIn(const char* folder, const timespec& now)
 
 } // namespace
 
-bool isSaveTemporaryName(const char* folder, const char* name)
-{
-    return temporaryOf(folder, name) != nullptr;
-}
-
 void removeStaleSaveTemporaries(const timespec& now)
 {
     // Departure: stale-save-temporaries. The files of a save killed half way

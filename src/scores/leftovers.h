@@ -9,11 +9,6 @@
 
 #include <ctime>
 
-// True when `name` (a name in its folder, no path) is one of the temporary
-// names a save of `folder` makes: "" for the working folder, "replays" for the
-// kept replays.
-bool isSaveTemporaryName(const char* folder, const char* name);
-
 // Removes the player's own regular files with those names whose last change is
 // a minute or more before `now` (a time of the file system's own clock: a save
 // that is still writing its file changed it moments ago) and whose bytes begin

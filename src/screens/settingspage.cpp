@@ -413,8 +413,16 @@ void applySetting(const SettingRow& row)
 
 void applySettings()
 {
-    for (const SettingRow& row : settingRows) {
-        applySetting(row);
+    // Each way of applying once: rows may share one (both touch rows are one
+    // layout, shown once).
+    for (int i = 0; i < settingRowCount; ++i) {
+        bool applied = false;
+        for (int j = 0; j < i; ++j) {
+            applied = applied || settingRows[j].applies == settingRows[i].applies;
+        }
+        if (!applied) {
+            applySetting(settingRows[i]);
+        }
     }
 }
 
