@@ -214,11 +214,11 @@ class Browser:
             if value:
                 return value
             if time.monotonic() > deadline:
-                self._keep_failure(message)
+                self.keep_failure(message)
                 raise Failure(message)
             time.sleep(interval)
 
-    def _keep_failure(self, message):
+    def keep_failure(self, message):
         """What a wait that ran out leaves to look at: the console's last
         lines on stderr, and the page's picture in $WEB_FAILURE_SHOTS when the
         run names a folder for them."""

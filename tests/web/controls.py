@@ -454,14 +454,26 @@ def swims_as_steered(b, across, down, middle):
     The pause is pressed only once a running frame has drawn the map: a
     paused round puts its box over whatever the screen last showed, so the map
     button and the pause taken in one frame leave the scene under the box, as
-    the game always did."""
-    b.wait_for(lambda: player_on_map(b), 10, 'the map never showed the player fish')
-    presses(b)  # what came before this push is not its doing
-    tap(b, 'touch-pause')
-    expect_presses(b, [(L, 1), (L, 0)], 'the pause button (on the map)')
-    before = player_on_map(b, still(b, 0.3))
-    if before is None:
-        raise Failure('the paused map does not show the player fish')
+    the game always did.
+
+    The small ocean's map lies under the HUD's top-left corner (the kills'
+    icon and count), which hides the fish's box when it swims there: paused
+    with the fish hidden, the round goes on a moment and is paused again."""
+    for _ in range(5):
+        b.wait_for(lambda: player_on_map(b), 10, 'the map never showed the player fish')
+        presses(b)  # what came before this push is not its doing
+        tap(b, 'touch-pause')
+        expect_presses(b, [(L, 1), (L, 0)], 'the pause button (on the map)')
+        before = player_on_map(b, still(b, 0.3))
+        if before is not None:
+            break
+        log('the paused map hides the player fish (under the HUD?): on a moment, and paused again')
+        tap(b, 'touch-pause')
+        expect_presses(b, [(L, 1), (L, 0)], 'the pause button (the fish hidden)')
+        time.sleep(0.4)
+    else:
+        b.keep_failure('the paused map does not show the player fish')
+        raise Failure('the paused map does not show the player fish, five times')
     dx = across * (1 if before[0] < middle[0] else -1)
     dy = down * (1 if before[1] < middle[1] else -1)
     stick = stick_point(b, dx * (0.7071 if dx and dy else 1), dy * (0.7071 if dx and dy else 1))
